@@ -1,0 +1,59 @@
+#include "core/coords.h"
+
+#include <cmath>
+
+namespace {
+
+// Bounds are stored in single precision and the scales computed from them,
+// so that grid and panel edges fall on the same pixels every time.
+LogicalWindow MakeWindow(float left, float top, float right, float bottom) {
+  LogicalWindow w;
+  w.left = left;
+  w.top = top;
+  w.right = right;
+  w.bottom = bottom;
+  w.scaleX = float(ScreenWidth - 1) / (right - left);
+  w.scaleY = float(ScreenHeight - 1) / (bottom - top);
+  return w;
+}
+
+}  // namespace
+
+long long RoundHalfEven(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 1e15) return 1000000000000000LL;
+  if (v < -1e15) return -1000000000000000LL;
+  return std::llrint(v);  // default rounding mode is to nearest, ties to even
+}
+
+void SetWorldWindow(Editor& ed) {
+  ed.gfx.system = CoordSystem::World;
+  ed.gfx.window = MakeWindow(-12.8f, -4.24f, 44.8f, 36.24f);
+}
+
+void SetTextGridWindow(Editor& ed) {
+  ed.gfx.system = CoordSystem::TextGrid;
+  ed.gfx.window = MakeWindow(1.0f, 1.0f, 81.0f, 31.0f);
+}
+
+int ToPixelX(const Editor& ed, double x) {
+  const LogicalWindow& w = ed.gfx.window;
+  return int(RoundHalfEven((x - double(w.left)) * double(w.scaleX)));
+}
+
+int ToPixelY(const Editor& ed, double y) {
+  const LogicalWindow& w = ed.gfx.window;
+  return int(RoundHalfEven((y - double(w.top)) * double(w.scaleY)));
+}
+
+PixelPoint ToPixel(const Editor& ed, double x, double y) { return {ToPixelX(ed, x), ToPixelY(ed, y)}; }
+
+float ToLogicalX(const Editor& ed, double column) {
+  const LogicalWindow& w = ed.gfx.window;
+  return float(column / double(w.scaleX) + double(w.left));
+}
+
+float ToLogicalY(const Editor& ed, double row) {
+  const LogicalWindow& w = ed.gfx.window;
+  return float(row / double(w.scaleY) + double(w.top));
+}

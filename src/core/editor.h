@@ -1,0 +1,99 @@
+#pragma once
+// The whole editor: the picture, its palette, the program-wide state and the
+// drawing state, held in one aggregate. `Editor ed;` is a fresh editor; bind
+// `ed.io` to a platform before use.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// 32 x 32 cells addressed cell[x][y], x the column, y the row (0 at the top).
+// A cell holds a palette index 0..15, or -1 for transparent.
+struct IconImage {
+  std::array<std::array<int, 32>, 32> cell{};
+};
+
+// Red, green and blue levels, normally 0..255. Keyboard edits may push the
+// current entry out of range until the mixer next clamps it.
+struct PaletteEntry {
+  std::array<int32_t, 3> level{};
+};
+
+struct Palette {
+  std::array<PaletteEntry, 16> entry{};
+};
+
+struct MouseState {
+  double MousePixelX = 0, MousePixelY = 0;
+  float MouseX = 0, MouseY = 0;
+  bool LeftButton = false, RightButton = false;
+};
+
+// The 11 x 15 arrow, colour 15 on its outline and 0 elsewhere; (0, 0) is the tip.
+struct PointerSprite {
+  std::array<std::array<uint8_t, 11>, 15> pixel{};  // pixel[row][column]
+};
+
+struct EditorState {
+  int CurrentColour = 15;
+  int TransparentDisplayColour = 0;
+  bool MatrixOut = false;
+  bool PaletteOut = true;
+  bool MenuOut = false;
+  bool PreviewShown = true;
+  bool SketchMode = false;
+  int AlertState = 0;  // -1 Ok held, 0 none, 1 shown
+  std::array<double, 6> MenuRowTop{};
+  double MenuHoverRow = 0;
+  double MenuPressedRow = 0;
+  std::string EntryMode;  // "", "Load" or "Save"
+  std::string EntryText;
+  std::string SelectedChannel;  // "", "R", "G" or "B"
+  int HotSpotX = 0, HotSpotY = 0;
+  int LastCellX = 0, LastCellY = 0;
+  double PickTime = 0;
+  int PickCellX = 0, PickCellY = 0;
+  double DragPrevX = 0, DragPrevY = 0;
+  bool ButtonHeld = false;
+  bool PointerMoved = false;
+  bool PointerVisible = false;
+  float PointerX = 0, PointerY = 0;
+  MouseState Mouse;
+  bool SkipRedrawOnce = false;
+  bool HelpRequested = false;
+  std::string StatusMessage;
+  std::string FileName;
+  std::string KeyText;
+  std::string ProductName = "Tesselyn";
+  std::string VersionText = "1.27";
+  std::string AuthorCredit;
+  std::string ContactAddress;
+};
+
+enum class CoordSystem { World, TextGrid };
+
+// A logical window over the screen: bounds and scales in single precision.
+struct LogicalWindow {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float scaleX = 1, scaleY = 1;
+};
+
+// State of the drawing layer, beside the editor state.
+struct GraphicsState {
+  CoordSystem system = CoordSystem::World;
+  LogicalWindow window;
+  int lastX = 0, lastY = 0;  // the last point, in pixels
+  int CurrentFg = 15;
+  int macroColour = 15;      // the stroke macro's own colour
+  int textRow = 1, textColumn = 1;  // graphics-mode text cursor, 1-based
+};
+
+struct Editor {
+  Platform io;
+  IconImage icon;
+  Palette palette;
+  EditorState state;
+  PointerSprite sprite;
+  GraphicsState gfx;
+};

@@ -1,0 +1,3 @@
+// Placeholder until this module is written.
+#include "core/painting.h"
+void PaintStep(Editor&) {}

@@ -1,0 +1,8 @@
+#pragma once
+// Painting, colour picking and Sketch Pad drawing on the central panel.
+#include "core/editor.h"
+
+// Paints, picks (with the double right press that moves the hot spot) or
+// draws on the Sketch Pad, when the pointer is on the grid and the matrix is
+// out. Called by the main loop while a button is down.
+void PaintStep(Editor& ed);

@@ -1,0 +1,52 @@
+#include "core/start_up.h"
+
+#include "core/coords.h"
+#include "core/main_loop.h"
+#include "core/pointer.h"
+#include "imagefiles/icon_reader.h"
+#include "render/graphics.h"
+#include "render/palette_programming.h"
+
+const char* const DefaultAuthorCredit = "the Tesselyn team";
+const char* const DefaultContactAddress = "see the project's README";
+
+namespace {
+
+std::string WithoutLeadingBlanks(const std::string& s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string::npos ? std::string() : s.substr(i);
+}
+
+}  // namespace
+
+void StartUp(Editor& ed) {
+  EditorState& s = ed.state;
+  s = EditorState{};
+  s.AuthorCredit = DefaultAuthorCredit;
+  s.ContactAddress = DefaultContactAddress;
+  ed.io.keyboard->BindHelpKey();
+  for (auto& column : ed.icon.cell) column.fill(0);
+
+  ed.io.display->EnterGraphicsMode();
+  ed.gfx = GraphicsState{};
+  BuildPointerSprite(ed);
+  SetWorldWindow(ed);
+  ResetPalette(ed);
+  RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
+
+  s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
+  s.StatusMessage = LoadIcon(ed);
+  if (!LoadSucceeded(s.StatusMessage)) {
+    s.SketchMode = true;
+    s.PreviewShown = false;
+  }
+  InitMouse(ed);
+  s.SelectedChannel = "";
+  s.SkipRedrawOnce = false;
+}
+
+int RunEditor(Editor& ed) {
+  StartUp(ed);
+  MainLoop(ed);
+  return 0;
+}

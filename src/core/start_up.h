@@ -1,0 +1,15 @@
+#pragma once
+// Start-up: from launch to the first pass of the main loop.
+#include "core/editor.h"
+
+// A neutral credit and contact line for the about panel.
+extern const char* const DefaultAuthorCredit;
+extern const char* const DefaultContactAddress;
+
+// Steps 1 to 11: binds F1, sets the initial state, enters graphics mode,
+// builds the pointer, sets WorldCoords, resets the palette, clears the
+// screen, loads the command-line file and initialises the mouse. Returns
+// ready for MainLoop's head. Called by RunEditor and by tests.
+void StartUp(Editor& ed);
+// StartUp, then MainLoop until the program ends. Returns the exit status.
+int RunEditor(Editor& ed);

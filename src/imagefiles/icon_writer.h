@@ -1,0 +1,14 @@
+#pragma once
+// The icon file writer.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/editor.h"
+
+constexpr size_t IconFileSize = 766;
+
+// The 766 bytes of the icon file for the editor's picture, palette and hot spot.
+std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed);
+// Writes FileName, asking first when it exists; returns the result message.
+std::string SaveIcon(Editor& ed);

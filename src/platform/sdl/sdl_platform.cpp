@@ -1,0 +1,1 @@
+// Placeholder until the SDL2 window is written.
