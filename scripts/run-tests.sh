@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Tesselyn and runs the whole test suite.
+#   scripts/run-tests.sh             the normal build, in build/
+#   scripts/run-tests.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELYN_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  options=(-DCMAKE_BUILD_TYPE=Debug -DTESSELYN_SANITIZE=ON -DTESSELYN_BENCHMARKS=OFF -DTESSELYN_WERROR=ON)
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+fi
+
+jobs=$(nproc)
+cmake -S . -B "$build" "${options[@]}"
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
