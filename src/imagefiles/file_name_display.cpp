@@ -1,4 +1,64 @@
-// Placeholder until this module is written.
 #include "imagefiles/file_name_display.h"
-std::string ShortenedFileName(const std::string& f) { return f; }
-void ShowFileName(Editor&) {}
+
+#include "core/pointer.h"
+#include "render/graphics.h"
+
+namespace {
+
+const std::string Marker = "...\\";
+
+// Only A..Z change: the name's other bytes are shown as they are.
+std::string AsciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+size_t FilePartStart(const std::string& fileName) {
+  size_t slash = fileName.rfind('\\');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string FilePartOf(const std::string& fileName) {
+  return AsciiLower(fileName.substr(FilePartStart(fileName)));
+}
+
+std::string ShortenedFileName(const std::string& fileName) {
+  std::string directory = fileName.substr(0, FilePartStart(fileName));
+  std::string file = FilePartOf(fileName);
+  std::string marker;
+  while (directory.size() + marker.size() + file.size() > FileNameLineWidth) {
+    size_t cut = directory.size() >= 2 ? directory.rfind('\\', directory.size() - 2) : std::string::npos;
+    if (cut != std::string::npos) {
+      directory.resize(cut + 1);  // one directory level fewer
+      marker = Marker;
+      continue;
+    }
+    size_t room = FileNameLineWidth - Marker.size();
+    if (file.size() > room) return Marker + file.substr(0, room);
+    directory.resize(room - file.size());
+    return directory + Marker + file;
+  }
+  return directory + marker + file;
+}
+
+void ShowFileName(Editor& ed) {
+  const EditorState& s = ed.state;
+  HidePointer(ed);
+  FilledBox(ed, -13, 34.5, 45, 34.55, 0);
+  Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);
+  Line(ed, -13, 34.55, 45, 34.55, Fg, 0x5555);
+  // All 80 columns: a full-width name would otherwise leave its last
+  // character behind under a shorter one.
+  PrintAt(ed, 30, 1, std::string(FileNameLineWidth, ' '));
+  if (s.SketchMode) return;
+  PrintAt(ed, 30, 1, ShortenedFileName(s.FileName));
+  if (s.MatrixOut) {
+    std::string title = FilePartOf(s.FileName);
+    if (title.empty()) title = " Blank Icon";
+    // Longer names would run over the tab's edge into the palette panel.
+    PrintAt(ed, 2, 51, title.substr(0, TitleWidth));
+  }
+}

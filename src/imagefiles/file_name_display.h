@@ -4,9 +4,17 @@
 
 #include "core/editor.h"
 
+// Widest line the bottom row shows, and the room the title box has.
+constexpr size_t FileNameLineWidth = 80;
+constexpr size_t TitleWidth = 12;
+
 // The bottom-row text for a name: directory part, marker and lower-cased
-// file part, shortened to at most 80 characters.
+// file part, shortened to at most 80 characters by dropping directory levels
+// behind "...\". A file part too long for any shortening shows as "...\" and
+// its first 76 characters. Used by ShowFileName.
 std::string ShortenedFileName(const std::string& fileName);
+// The lower-cased text after the last backslash: the matrix panel's title.
+std::string FilePartOf(const std::string& fileName);
 // Redraws the separator strip and the bottom row, and the title while the
-// matrix is out.
+// matrix is out. After loads, saves, questions and by DrawMatrixPanel.
 void ShowFileName(Editor& ed);
