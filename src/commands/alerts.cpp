@@ -1,6 +1,43 @@
-// Placeholder until this module is written.
 #include "commands/alerts.h"
-void ShowResult(Editor&) {}
-void DismissAlert(Editor&) {}
-bool AskToConfirm(Editor&, std::string_view) { return false; }
-Flow DeclineCommand(Editor&) { return Flow::Head; }
+
+#include <string>
+
+#include "core/pointer.h"
+#include "imagefiles/file_name_display.h"
+#include "render/graphics.h"
+#include "render/matrix_panel.h"
+
+namespace {
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+void ShowResult(Editor& ed) {
+  ed.state.MatrixOut = false;
+  DrawMatrixPanel(ed);
+}
+
+void DismissAlert(Editor& ed) {
+  ed.state.AlertState = 0;
+  ed.state.MatrixOut = true;
+  DrawMatrixPanel(ed);
+}
+
+bool AskToConfirm(Editor& ed, std::string_view question) {
+  HidePointer(ed);
+  PrintAt(ed, 30, 1, std::string(79, ' '));
+  PrintAt(ed, 30, 1, question);
+  ed.state.KeyText = AsciiUpper(ed.io.keyboard->WaitKey());
+  return ed.state.KeyText == "Y";
+}
+
+Flow DeclineCommand(Editor& ed) {
+  ShowFileName(ed);
+  ed.state.SkipRedrawOnce = true;
+  return Flow::Head;
+}

@@ -1,6 +1,122 @@
-// Placeholder until this module is written.
 #include "commands/file_entry.h"
-void BeginFileEntry(Editor&, std::string_view) {}
-bool FileEntryKey(Editor&, const std::string&) { return false; }
-void CommitFileEntry(Editor&) {}
-void ShowEntryText(Editor&) {}
+
+#include "commands/alerts.h"
+#include "core/palette_clicks.h"
+#include "core/pointer.h"
+#include "imagefiles/file_name_display.h"
+#include "imagefiles/icon_reader.h"
+#include "imagefiles/icon_writer.h"
+#include "render/graphics.h"
+#include "render/matrix_panel.h"
+#include "render/palette_panel.h"
+#include "render/palette_programming.h"
+
+namespace {
+
+constexpr size_t ShownNameWidth = 70;
+constexpr char MoreMark = '\x10';  // the right-pointing triangle
+constexpr int LastColumn = 80;
+
+int NameColumn(const std::string& mode) { return mode == "Save" ? 10 : 7; }
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+bool AcceptedInName(const std::string& key) {
+  if (key.size() != 1) return false;
+  unsigned char c = static_cast<unsigned char>(key[0]);
+  if (c <= 32) return false;
+  return std::string_view("/*?<>| \"").find(char(c)) == std::string_view::npos;
+}
+
+// The last 69 characters behind the mark, so the shown part stays 70 wide.
+std::string ShortenedEntry(const std::string& text) {
+  return std::string(1, MoreMark) + text.substr(text.size() - (ShownNameWidth - 1));
+}
+
+}  // namespace
+
+void ShowEntryText(Editor& ed) {
+  const std::string& text = ed.state.EntryText;
+  Print(ed, text.size() > ShownNameWidth ? ShortenedEntry(text) : text);
+  Print(ed, "_");
+}
+
+void BeginFileEntry(Editor& ed, std::string_view mode) {
+  EditorState& s = ed.state;
+  HidePointer(ed);
+  if (!s.SelectedChannel.empty()) EraseChannelMarkers(ed, s.SelectedChannel);
+  s.SelectedChannel = "";
+  s.EntryText = s.FileName;
+  if (mode == "Save") {
+    size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
+    if (bmp != std::string::npos) s.EntryText.resize(bmp);
+  }
+  PrintAt(ed, 30, 1, std::string(79, ' '));
+  PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
+  ShowEntryText(ed);
+  s.EntryMode = std::string(mode);
+}
+
+bool FileEntryKey(Editor& ed, const std::string& key) {
+  EditorState& s = ed.state;
+  if (key == "\x1b") {
+    s.EntryMode = "";
+    ShowFileName(ed);
+    return true;
+  }
+  if (key == "\r") {
+    CommitFileEntry(ed);
+    return true;
+  }
+  int column = NameColumn(s.EntryMode);
+  if (key == "\b") {
+    if (s.EntryText.empty()) return true;
+    HidePointer(ed);
+    s.EntryText.pop_back();
+    if (s.EntryText.size() <= ShownNameWidth) {
+      // The blank wipes the old cursor mark, unless that stood in the last
+      // column, where a blank would run off the row.
+      std::string shown = s.EntryText + "_ ";
+      if (column + int(shown.size()) - 1 > LastColumn) shown.pop_back();
+      PrintAt(ed, 30, column, shown);
+    } else {
+      PrintAt(ed, 30, column, ShortenedEntry(s.EntryText) + "_");
+    }
+    return true;
+  }
+  if (AcceptedInName(key)) {
+    HidePointer(ed);
+    s.EntryText += key;
+    Locate(ed, 30, column);
+    ShowEntryText(ed);
+    return true;
+  }
+  return false;
+}
+
+void CommitFileEntry(Editor& ed) {
+  EditorState& s = ed.state;
+  ShowFileName(ed);
+  const std::string mode = s.EntryMode;
+  s.EntryMode = "";
+  s.FileName = s.EntryText;
+  if (mode == "Save") {
+    s.StatusMessage = SaveIcon(ed);
+  } else {
+    s.StatusMessage = LoadIcon(ed);
+    s.PreviewShown = true;
+    s.SketchMode = false;
+    if (!LoadSucceeded(s.StatusMessage)) {
+      s.SketchMode = true;
+      s.PreviewShown = false;
+      ResetPalette(ed);
+    }
+    DrawPalettePanel(ed);
+    DrawPreviewPanel(ed);
+  }
+  ShowResult(ed);
+}

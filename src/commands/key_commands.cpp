@@ -1,4 +1,152 @@
-// Placeholder until this module is written.
 #include "commands/key_commands.h"
-Flow HandleKey(Editor&) { return Flow::Head; }
-Flow HandleKeyText(Editor&) { return Flow::Head; }
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "commands/alerts.h"
+#include "commands/file_entry.h"
+#include "commands/menu_commands.h"
+#include "core/palette_clicks.h"
+#include "core/pointer.h"
+#include "imagefiles/file_name_display.h"
+#include "platform/keyboard.h"
+#include "render/palette_panel.h"
+#include "render/palette_programming.h"
+
+namespace {
+
+const std::string EscKey = "\x1b";
+const std::string EnterKey = "\r";
+const std::string BlankKey = " ";
+const std::string BackspaceKey = "\b";
+const std::string DeleteKey = std::string("\0S", 2);
+const std::string LoadKey = "\x0c";
+const std::string SaveKey = "\x13";
+const std::string HelpKey = "\x07";
+
+constexpr double BeepHertz = 500;
+constexpr double BeepSeconds = 1.0 / 18.2 / 2;  // half a timer tick
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+bool IsOneOf(const std::string& key, std::string_view set) {
+  return key.size() == 1 && set.find(key[0]) != std::string_view::npos;
+}
+
+int LevelIndex(const std::string& channel) { return channel == "G" ? 1 : channel == "B" ? 2 : 0; }
+
+// With the palette panel in nothing clamps the level, so repeated digits
+// would overflow; hold it at the ends of its type instead.
+int32_t Saturated(int64_t v) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+  return int32_t(v < lo ? lo : v > hi ? hi : v);
+}
+
+int64_t FloorDiv10(int64_t v) { return v >= 0 ? v / 10 : -((-v + 9) / 10); }
+
+// The level keys of a selected channel; true when the key was one of them.
+bool ChannelEditKey(Editor& ed, const std::string& key) {
+  EditorState& s = ed.state;
+  if (key == EscKey || key == EnterKey) {
+    HidePointer(ed);
+    EraseChannelMarkers(ed, s.SelectedChannel);
+    s.SelectedChannel = "";
+    return true;
+  }
+  bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+  bool up = IsOneOf(key, "=+.>");
+  bool down = IsOneOf(key, "-,<");
+  if (key != DeleteKey && key != BackspaceKey && !digit && !up && !down) return false;
+  if (s.CurrentColour >= 0 && s.CurrentColour < 16) {
+    int32_t& level = ed.palette.entry[size_t(s.CurrentColour)].level[size_t(LevelIndex(s.SelectedChannel))];
+    int64_t v = level;
+    if (key == DeleteKey)
+      v = 0;
+    else if (key == BackspaceKey)
+      v = FloorDiv10(v);
+    else if (digit)
+      v = v * 10 + (key[0] - '0');
+    else if (up)
+      v += 1;
+    else
+      v -= 1;
+    level = Saturated(v);
+  }
+  DrawMixer(ed);
+  ProgramPalette(ed);
+  return true;
+}
+
+// The window's close button: end whatever is being typed, then ask as Quit
+// does, so that a refusal leaves the screen as after an Esc.
+Flow CloseRequest(Editor& ed) {
+  EditorState& s = ed.state;
+  s.KeyText = "";
+  if (!s.SelectedChannel.empty()) {
+    HidePointer(ed);
+    EraseChannelMarkers(ed, s.SelectedChannel);
+    s.SelectedChannel = "";
+  }
+  if (!s.EntryMode.empty()) {
+    s.EntryMode = "";
+    ShowFileName(ed);
+  }
+  return QuitCommand(ed);
+}
+
+}  // namespace
+
+Flow HandleKey(Editor& ed) {
+  ed.state.KeyText = ed.io.keyboard->ReadKey();
+  if (ed.state.KeyText.empty()) return Flow::Head;
+  return HandleKeyText(ed);
+}
+
+Flow HandleKeyText(Editor& ed) {
+  EditorState& s = ed.state;
+  const std::string key = s.KeyText;
+  if (key == CloseRequestKey) return CloseRequest(ed);
+  const std::string upper = AsciiUpper(key);
+
+  bool consumed = true;
+  bool skipRedraw = true;
+  if (!s.SelectedChannel.empty() && ChannelEditKey(ed, key)) {
+  } else if (!s.EntryMode.empty() && FileEntryKey(ed, key)) {
+  } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
+    DismissAlert(ed);
+  } else if (key == EscKey) {
+    s.KeyText = "";
+    return QuitCommand(ed);
+  } else if (key == LoadKey) {
+    BeginFileEntry(ed, "Load");
+  } else if (key == SaveKey) {
+    BeginFileEntry(ed, "Save");
+  } else if (key == HelpKey) {
+    s.HelpRequested = true;
+    skipRedraw = false;  // the help page wants the full redraw after it
+  } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
+    HidePointer(ed);
+    if (!s.SelectedChannel.empty()) EraseChannelMarkers(ed, s.SelectedChannel);
+    s.SelectedChannel = upper;
+    WriteChannelMarkers(ed, s.SelectedChannel);
+  } else {
+    consumed = false;
+  }
+
+  if (consumed) {
+    s.KeyText = "";
+    if (skipRedraw) s.SkipRedrawOnce = true;
+  }
+  ShowPointer(ed);
+  if (!consumed) {
+    ed.io.tone->PlayTone(BeepHertz, BeepSeconds);
+    s.SkipRedrawOnce = true;
+  }
+  return Flow::Head;
+}

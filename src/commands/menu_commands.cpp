@@ -1,7 +1,116 @@
-// Placeholder until this module is written.
 #include "commands/menu_commands.h"
-Flow ReleaseActions(Editor&) { return Flow::Continue; }
-Flow NewCommand(Editor&) { return Flow::Continue; }
-Flow RevertCommand(Editor&) { return Flow::Continue; }
-Flow SketchCommand(Editor&) { return Flow::Continue; }
-Flow QuitCommand(Editor&) { return Flow::End; }
+
+#include "commands/alerts.h"
+#include "commands/key_commands.h"
+#include "core/pointer.h"
+#include "imagefiles/icon_reader.h"
+#include "render/graphics.h"
+#include "render/matrix_panel.h"
+#include "render/palette_panel.h"
+#include "render/palette_programming.h"
+
+namespace {
+
+// Load and Save start the same entry as their keys do.
+Flow RunKeyCommand(Editor& ed, const char* keyText) {
+  ed.state.KeyText = keyText;
+  return HandleKeyText(ed);
+}
+
+Flow RunMenuItem(Editor& ed, int item) {
+  switch (item) {
+    case 0:
+      return RunKeyCommand(ed, "\x0c");
+    case 1:
+      return RunKeyCommand(ed, "\x13");
+    case 2:
+      return NewCommand(ed);
+    case 3:
+      return RevertCommand(ed);
+    case 4:
+      return SketchCommand(ed);
+    case 5:
+      return QuitCommand(ed);
+    default:
+      return Flow::Continue;
+  }
+}
+
+}  // namespace
+
+Flow ReleaseActions(Editor& ed) {
+  EditorState& s = ed.state;
+  s.DragPrevX = -32;
+  s.DragPrevY = -32;
+  s.ButtonHeld = false;
+  if (s.AlertState == -1) DismissAlert(ed);
+  if (s.MenuPressedRow == 0) return Flow::Continue;
+
+  HidePointer(ed);
+  const double top = s.MenuPressedRow;
+  Line(ed, -4.5, top - 0.2, -10.5, top - 0.2, 15);
+  LineTo(ed, -10.5, top + 1.1, 15);
+  s.MenuPressedRow = 0;
+  for (int k = 0; k < int(s.MenuRowTop.size()); ++k)
+    if (top == s.MenuRowTop[size_t(k)]) return RunMenuItem(ed, k);
+  return Flow::Continue;
+}
+
+Flow NewCommand(Editor& ed) {
+  EditorState& s = ed.state;
+  if (!s.SketchMode && !AskToConfirm(ed, "Abandon current icon? _")) return DeclineCommand(ed);
+  s.FileName = "";
+  s.StatusMessage = LoadIcon(ed);
+  s.PaletteOut = true;
+  s.MatrixOut = false;
+  s.PreviewShown = true;
+  s.SketchMode = false;
+  if (s.StatusMessage.empty()) s.MatrixOut = true;
+  DrawPalettePanel(ed);
+  DrawMatrixPanel(ed);
+  DrawPreviewPanel(ed);
+  return Flow::Continue;
+}
+
+Flow RevertCommand(Editor& ed) {
+  EditorState& s = ed.state;
+  if (!s.SketchMode && !AskToConfirm(ed, "Abandon changes? _")) return DeclineCommand(ed);
+  s.StatusMessage = LoadIcon(ed);
+  s.PaletteOut = true;
+  s.MatrixOut = false;
+  s.PreviewShown = true;
+  s.SketchMode = false;
+  if (!LoadSucceeded(s.StatusMessage)) {
+    // Unlike a failed Load, the palette stays as the load left it.
+    s.SketchMode = true;
+    s.PreviewShown = false;
+  }
+  if (s.StatusMessage.empty()) s.MatrixOut = true;
+  DrawPalettePanel(ed);
+  DrawMatrixPanel(ed);
+  DrawPreviewPanel(ed);
+  return Flow::Continue;
+}
+
+Flow SketchCommand(Editor& ed) {
+  EditorState& s = ed.state;
+  if (!s.SketchMode && !AskToConfirm(ed, "Abandon current icon? _")) return DeclineCommand(ed);
+  s.SketchMode = true;
+  s.PreviewShown = false;
+  for (auto& column : ed.icon.cell) column.fill(0);
+  DrawMatrixPanel(ed);
+  DrawPreviewPanel(ed);
+  ResetPalette(ed);
+  // The readout would otherwise go on showing the levels from before.
+  DrawMixer(ed);
+  return Flow::Continue;
+}
+
+Flow QuitCommand(Editor& ed) {
+  const char* question =
+      ed.state.SketchMode ? "Exit Tesselyn? _" : "Abandon current icon and exit Tesselyn? _";
+  if (!AskToConfirm(ed, question)) return DeclineCommand(ed);
+  RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
+  ResetPalette(ed);
+  return Flow::End;
+}
