@@ -1,0 +1,288 @@
+#include "commands/file_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "imagefiles/file_name_display.h"
+#include "render/palette_programming.h"
+#include "session.h"
+
+namespace {
+
+const std::string Mark = "\x10";
+
+Palette Tinted() {
+  Palette p = DefaultPalette;
+  p.entry[3].level = {10, 20, 30};
+  return p;
+}
+
+// 0..9 would be level keys with a channel selected; letters are names only.
+std::string Letters(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += char('a' + i % 26);
+  return s;
+}
+
+TEST(FileEntry, CtrlLShowsTheCurrentNameAndEnterReloadsWithoutAQuestion) {
+  Session t;
+  std::string name = t.folder / "SHIP.ICO";
+  t.WriteIcon(name, 9, Tinted());
+  t.s.FileName = name;
+  t.ed.icon.cell[0][0] = 1;
+  t.Type({"\x0c"});
+  EXPECT_EQ(t.s.EntryMode, "Load");
+  EXPECT_EQ(t.BottomRow(), "Load: " + name + "_");
+  t.Type({"\r"});
+  EXPECT_TRUE(t.questions.asked.empty());
+  EXPECT_EQ(t.s.EntryMode, "");
+  EXPECT_EQ(t.ed.icon.cell[0][0], 9);
+  EXPECT_EQ(t.ed.palette.entry[3].level, Tinted().entry[3].level);
+  EXPECT_TRUE(t.AlertShows("Loaded successfully"));
+  EXPECT_EQ(t.BottomRow(), ShortenedFileName(name));
+  t.Type({" "});
+  EXPECT_TRUE(t.s.MatrixOut);
+  EXPECT_EQ(t.s.AlertState, 0);
+}
+
+TEST(FileEntry, SaveOffersTheNameWithoutABitmapExtension) {
+  struct Case {
+    const char* fileName;
+    const char* load;
+    const char* save;
+  };
+  const Case cases[] = {
+      {"C:\\PICS\\LOGO.BMP", "Load: C:\\PICS\\LOGO.BMP_", "Save as: C:\\PICS\\LOGO_"},
+      {"c:\\art\\logo.bmp", "Load: c:\\art\\logo.bmp_", "Save as: c:\\art\\logo_"},
+      {"A.BMP.ICO", "Load: A.BMP.ICO_", "Save as: A_"},
+      {"SHIP.ICO", "Load: SHIP.ICO_", "Save as: SHIP.ICO_"},
+      {"", "Load: _", "Save as: _"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    Session t;
+    t.s.FileName = c.fileName;
+    t.Type({"\x0c"});
+    EXPECT_EQ(t.BottomRow(), c.load);
+    t.Type({"\x13"});
+    EXPECT_EQ(t.s.EntryMode, "Save");
+    EXPECT_EQ(t.BottomRow(), c.save);
+    EXPECT_EQ(t.s.FileName, c.fileName);
+  }
+}
+
+TEST(FileEntry, NameCharactersAreAppendedAndOthersBeep) {
+  struct Case {
+    std::string key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"A", true},
+      {"z", true},
+      {"7", true},
+      {".", true},
+      {"\\", true},
+      {":", true},
+      {"-", true},
+      {"~", true},
+      {"\xE9", true},
+      {"r", true},
+      {"?", false},
+      {"*", false},
+      {"/", false},
+      {"<", false},
+      {">", false},
+      {"|", false},
+      {"\"", false},
+      {" ", false},
+      {"\x01", false},
+      {std::string("\0H", 2), false},
+      {std::string("\0<", 2), false},
+      {std::string("\0S", 2), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.key));
+    Session t;
+    t.s.FileName = "AB";
+    t.Type({"\x13"});
+    size_t tones = t.hp.tones.size();
+    t.Type({c.key});
+    EXPECT_EQ(t.s.EntryMode, "Save");
+    EXPECT_EQ(t.s.SelectedChannel, "");
+    if (c.accepted) {
+      EXPECT_EQ(t.s.EntryText, "AB" + c.key);
+      EXPECT_EQ(t.Row(30, 10, 4), "AB" + c.key + "_");
+      EXPECT_EQ(t.hp.tones.size(), tones);
+    } else {
+      EXPECT_EQ(t.s.EntryText, "AB");
+      EXPECT_EQ(t.BottomRow(), "Save as: AB_");
+      ASSERT_EQ(t.hp.tones.size(), tones + 1);
+      EXPECT_EQ(t.hp.tones.back().hertz, 500);
+    }
+  }
+}
+
+TEST(FileEntry, TheBlankDismissesAnAlertDuringAnEntry) {
+  Session t;
+  t.s.FileName = t.folder / "NOTHERE.ICO";
+  t.Type({"\x0c", "\r"});
+  ASSERT_EQ(t.s.AlertState, 1);
+  t.Type({"\x0c", "x", " "});
+  EXPECT_EQ(t.s.AlertState, 0);
+  EXPECT_TRUE(t.s.MatrixOut);
+  EXPECT_TRUE(t.hp.tones.empty());
+  EXPECT_EQ(t.s.EntryMode, "Load");
+  EXPECT_EQ(t.s.EntryText, t.s.FileName + "x");
+}
+
+TEST(FileEntry, LongNamesShowTheirLastCharactersBehindAMark) {
+  struct Case {
+    const char* key;
+    const char* prompt;
+  };
+  for (Case c : {Case{"\x0c", "Load: "}, Case{"\x13", "Save as: "}}) {
+    SCOPED_TRACE(c.prompt);
+    Session t;
+    t.Type({c.key});
+    std::string name = Letters(71);
+    t.TypeText(name);
+    EXPECT_EQ(t.s.EntryText, name);
+    EXPECT_EQ(t.BottomRow(), c.prompt + Mark + name.substr(2) + "_");
+    t.Type({"\b"});
+    EXPECT_EQ(t.BottomRow(), c.prompt + name.substr(0, 70) + "_");
+    t.Type({"\b"});
+    EXPECT_EQ(t.BottomRow(), c.prompt + name.substr(0, 69) + "_");
+    EXPECT_TRUE(t.hp.tones.empty());
+  }
+}
+
+TEST(FileEntry, BackspaceShortensFromTheMarkToTheMark) {
+  Session t;
+  t.Type({"\x0c"});
+  std::string name = Letters(73);
+  t.TypeText(name);
+  t.Type({"\b"});
+  EXPECT_EQ(t.BottomRow(), "Load: " + Mark + name.substr(3, 69) + "_");
+}
+
+TEST(FileEntry, BackspaceOnAnEmptyNameDoesNothingAndDoesNotBeep) {
+  Session t;
+  t.Type({"\x0c"});
+  std::string before = t.BottomRow();
+  t.Type({"\b"});
+  EXPECT_EQ(t.s.EntryText, "");
+  EXPECT_EQ(t.s.EntryMode, "Load");
+  EXPECT_EQ(t.BottomRow(), before);
+  EXPECT_TRUE(t.hp.tones.empty());
+}
+
+TEST(FileEntry, EscAbandonsTheEntryAndNeverAsksToQuit) {
+  Session t;
+  t.s.FileName = "SHIP.ICO";
+  t.Type({"\x13", "X", "\x1b"});
+  EXPECT_EQ(t.s.EntryMode, "");
+  EXPECT_EQ(t.s.FileName, "SHIP.ICO");
+  EXPECT_EQ(t.BottomRow(), "ship.ico");
+  EXPECT_TRUE(t.questions.asked.empty());
+  EXPECT_FALSE(t.loop.ended);
+}
+
+TEST(FileEntry, EnterOnAnEmptyLoadGivesTheBlankIconAndTheAboutPanel) {
+  Session t;
+  t.s.FileName = "SHIP.ICO";
+  t.ed.palette.entry[2].level = {1, 1, 1};
+  t.Type({"\x0c"});
+  for (int i = 0; i < 8; ++i) t.Type({"\b"});
+  t.Type({"\r"});
+  EXPECT_EQ(t.s.FileName, "");
+  EXPECT_TRUE(t.questions.asked.empty());
+  for (const auto& column : t.ed.icon.cell)
+    for (int v : column) ASSERT_EQ(v, -1);
+  EXPECT_EQ(t.ed.palette.entry[2].level, DefaultPalette.entry[2].level);
+  EXPECT_FALSE(t.s.MatrixOut);
+  EXPECT_EQ(t.s.AlertState, 0);
+  EXPECT_EQ(t.Row(14, 34, 14), "Tesselyn v1.27");
+}
+
+TEST(FileEntry, AMissingFileGoesToTheSketchPadWithTheDefaultPalette) {
+  Session t;
+  t.s.PaletteOut = false;
+  t.ed.palette.entry[3].level = {10, 20, 30};
+  ProgramPalette(t.ed);
+  t.s.FileName = t.folder / "MISSING.ICO";
+  t.Type({"\x0c", "\r"});
+  EXPECT_TRUE(t.AlertShows("File not found"));
+  EXPECT_TRUE(t.s.SketchMode);
+  EXPECT_FALSE(t.s.PreviewShown);
+  EXPECT_FALSE(t.s.PaletteOut);  // Load leaves the palette panel where it was
+  EXPECT_EQ(t.ed.palette.entry[3].level, DefaultPalette.entry[3].level);
+  EXPECT_EQ(t.hp.Shown(3).red, 0);
+  EXPECT_EQ(t.hp.Shown(3).green, 42);
+  t.Type({"\r"});
+  EXPECT_TRUE(t.s.MatrixOut);
+  EXPECT_EQ(t.Row(2, 51, 11), " Sketch Pad");
+  EXPECT_EQ(t.BottomRow(), "");
+}
+
+TEST(FileEntry, CtrlSDuringALoadEntryRestartsAsSave) {
+  Session t;
+  t.s.FileName = "SHIP.ICO";
+  t.Type({"\x0c", "Q", "Q", "\x13"});
+  EXPECT_EQ(t.s.EntryMode, "Save");
+  EXPECT_EQ(t.s.EntryText, "SHIP.ICO");
+  EXPECT_EQ(t.BottomRow(), "Save as: SHIP.ICO_");
+  EXPECT_TRUE(t.hp.tones.empty());
+}
+
+TEST(FileEntry, ASelectedChannelTakesDigitsButLettersGoIntoTheName) {
+  Session t;
+  t.s.CurrentColour = 4;
+  t.Type({"\x0c"});
+  t.s.SelectedChannel = "R";  // as a click on the mixer's R leaves it
+  t.Type({"r", "g", std::string("\0S", 2), "7"});
+  EXPECT_EQ(t.s.EntryText, "rg");
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 7);
+  t.Type({"\r"});  // ends the channel editing, not the entry
+  EXPECT_EQ(t.s.SelectedChannel, "");
+  EXPECT_EQ(t.s.EntryMode, "Load");
+}
+
+TEST(FileEntry, StartingAnEntryEndsTheChannelEditing) {
+  Session t;
+  t.s.CurrentColour = 4;
+  t.Type({"g"});
+  ASSERT_EQ(t.s.SelectedChannel, "G");
+  ASSERT_EQ(t.Row(26, 71, 1), "\x11");
+  t.Type({"\x13"});
+  EXPECT_EQ(t.s.SelectedChannel, "");
+  EXPECT_EQ(t.Row(26, 71, 1), " ");
+  EXPECT_EQ(t.Row(26, 76, 1), " ");
+}
+
+TEST(FileEntry, SaveOutcomesLeaveTheModeAlone) {
+  Session t;
+  std::string name = t.folder / "OLD.ICO";
+  t.WriteIcon(name, 3, DefaultPalette);
+  auto before = Session::FileBytes(name);
+  t.s.SketchMode = true;
+  t.s.FileName = name;
+  t.Type({"\x13"});
+  t.hp.QueueKey("\r");
+  t.hp.QueueKey("n");  // the answer to the overwrite question
+  t.Passes(1);
+  ASSERT_EQ(t.questions.asked.size(), 1u);
+  EXPECT_TRUE(t.AlertShows("Cancelled"));
+  EXPECT_EQ(Session::FileBytes(name), before);
+  EXPECT_TRUE(t.s.SketchMode);
+
+  // A folder that does not exist: a message, and nothing else changes.
+  t.Type({" "});
+  std::string nowhere = t.folder / "no-such-folder/X.ICO";
+  t.s.FileName = nowhere;
+  t.Type({"\x13", "\r"});
+  EXPECT_EQ(t.s.AlertState, 1);
+  EXPECT_TRUE(t.s.SketchMode);
+  EXPECT_EQ(t.s.FileName, nowhere);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+}  // namespace
