@@ -3,12 +3,25 @@
 #include "core/editor.h"
 #include "core/flow.h"
 
-// Runs the loop from its head until a command ends the program.
+// Runs the loop from its head until a command ends the program. Start-up.
 void MainLoop(Editor& ed);
-// The loop head: help page if requested, the redraw decision.
+// The loop head: help page if requested, the redraw decision. From here on
+// every step of the loop runs under CatchAllHandler. MainLoop, LoopDriver.
 void LoopHead(Editor& ed);
 // One pass of the loop body (key, pointer, hover, buttons or release).
 // Returns Continue for the next pass, Head to go through the head first, or End.
 Flow LoopPass(Editor& ed);
-// The seven one-time click tests of a new press, in order. Called by LoopPass.
+// The seven one-time click tests of a new press, in order, none stopping the
+// later ones. Called by LoopPass in the first pass of a press.
 void ClickActions(Editor& ed);
+
+// Runs one step of the loop. An unexpected failure inside it ends the step
+// there; the editor neither stops nor reports it, and goes on with the next
+// step. Used around every step of the head and the body.
+template <typename Step>
+void CatchAllHandler(Step&& step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
