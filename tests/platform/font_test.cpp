@@ -25,7 +25,9 @@ TEST(Font, CoversAsciiLatin1AndTheTriangles) {
     const bool drawn = (code >= 33 && code <= 126) || (code >= 161 && code <= 255 && code != 173) ||
                        code == 16 || code == 17;
     const bool blank = code < 16 || (code > 17 && code <= 32) || (code >= 127 && code <= 160);
-    if (drawn || blank) EXPECT_EQ(Blank(code), blank) << code;
+    if (drawn || blank) {
+      EXPECT_EQ(Blank(code), blank) << code;
+    }
   }
 }
 
