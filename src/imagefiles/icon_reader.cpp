@@ -1,9 +1,86 @@
-// Placeholder until this module is written.
 #include "imagefiles/icon_reader.h"
+
+#include <cstdint>
+
+#include "imagefiles/bitmap_importer.h"
+#include "imagefiles/file_guard.h"
+#include "imagefiles/file_name_display.h"
 #include "render/palette_programming.h"
+
+namespace {
+
+constexpr int64_t MinimumIconSize = 766;
+// Colour table, colour bitmap and mask follow each other: 64 + 512 + 128.
+constexpr size_t TableBytes = 64, BitmapBytes = 512, MaskBytes = 128;
+constexpr size_t ImageBytes = TableBytes + BitmapBytes + MaskBytes;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string LoadIcon(Editor& ed) {
-  ed.state.HotSpotX = ed.state.HotSpotY = 0;
-  if (ed.state.FileName.empty()) { for (auto& c : ed.icon.cell) c.fill(-1); ResetPalette(ed); return ""; }
-  return "File not found";
+  EditorState& s = ed.state;
+  s.HotSpotX = s.HotSpotY = 0;
+  if (s.FileName.empty()) {
+    for (auto& column : ed.icon.cell) column.fill(-1);
+    ResetPalette(ed);
+    return "";
+  }
+  if (s.FileName.find('.') == std::string::npos) s.FileName += ".ico";
+
+  Files& files = *ed.io.files;
+  int handle = files.OpenForReading(s.FileName);
+  if (handle < 0) return "File not found";
+  FileGuard file(files, handle);
+
+  uint8_t head[13];
+  files.ReadAt(handle, 0, head, sizeof head);
+  if (head[0] == 'B' && head[1] == 'M') return ImportBitmap(ed, file.Release());
+  if (files.Length(handle) < MinimumIconSize) return "Not a recognized icon format";
+
+  // Only the low byte counts as the number of images; the picture is read
+  // as if it followed a directory of that many entries.
+  int n = head[4];
+  s.HotSpotX = head[10];
+  s.HotSpotY = head[12];
+  uint8_t image[ImageBytes];
+  files.ReadAt(handle, 46 + 16 * int64_t(n), image, sizeof image);
+  const uint8_t* table = image;
+  const uint8_t* bitmap = table + TableBytes;
+  const uint8_t* mask = bitmap + BitmapBytes;
+
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* p = table + 4 * i;
+    SetPaletteEntry(ed, i, p[2], p[1], p[0]);
+  }
+  ProgramPalette(ed);
+
+  for (size_t k = 0; k < MaskBytes; ++k) {
+    size_t y = 31 - k / 4, x0 = 8 * (k % 4);
+    for (size_t bit = 0; bit < 8; ++bit) ed.icon.cell[x0 + bit][y] = (mask[k] >> (7 - bit)) & 1 ? -1 : 0;
+  }
+  // A masked cell stays transparent whatever its colour bits say: other
+  // programs draw those as inverted screen.
+  for (size_t k = 0; k < BitmapBytes; ++k) {
+    size_t y = 31 - k / 16, x = 2 * (k % 16);
+    int& left = ed.icon.cell[x][y];
+    int& right = ed.icon.cell[x + 1][y];
+    if (left == 0) left = bitmap[k] >> 4;
+    if (right == 0) right = bitmap[k] & 15;
+  }
+
+  file.Close();
+  ShowFileName(ed);
+  return n == 1 ? "Loaded successfully" : "Layers unsupported; loaded improperly";
 }
-bool LoadSucceeded(std::string_view m) { return m.empty() || m.find("loaded") != std::string_view::npos; }
+
+bool LoadSucceeded(std::string_view message) {
+  if (message.empty()) return true;
+  static constexpr std::string_view Word = "loaded";
+  for (size_t i = 0; i + Word.size() <= message.size(); ++i) {
+    size_t j = 0;
+    while (j < Word.size() && AsciiLower(message[i + j]) == Word[j]) ++j;
+    if (j == Word.size()) return true;
+  }
+  return false;
+}

@@ -13,10 +13,15 @@ std::string HostPath(const std::string& name);
 class PosixFiles : public Files {
  public:
   ~PosixFiles() override;
+  // Regular files only.
   int OpenForReading(const std::string& name) override;
   int64_t Length(int handle) override;
   void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override;
   void Close(int handle) override;
+  // Replaces a regular file through a temporary file in its folder and a
+  // rename, keeping its permission bits; a symbolic link's target is
+  // replaced, not the link. A device or pipe is written into; a folder or a
+  // file without write permission bits is refused.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
 
  private:
