@@ -137,31 +137,34 @@ void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
   if (r.At(x, y) == stop) return;
   const int w = r.width;
   std::vector<uint8_t> visited(size_t(w) * size_t(r.height), 0);
-  auto open = [&](int px, int py) {
-    return !visited[size_t(py) * size_t(w) + size_t(px)] && r.At(px, py) != stop;
-  };
+  auto pixelRow = [&](int py) { return &r.At(0, py); };
+  auto visitedRow = [&](int py) { return &visited[size_t(py) * size_t(w)]; };
   struct Seed {
     int x, y;
   };
   std::vector<Seed> stack{{x, y}};
   while (!stack.empty()) {
-    Seed s = stack.back();
+    const Seed s = stack.back();
     stack.pop_back();
-    if (!open(s.x, s.y)) continue;
+    uint8_t* pixels = pixelRow(s.y);
+    uint8_t* seen = visitedRow(s.y);
+    if (seen[s.x] || pixels[s.x] == stop) continue;
     int left = s.x, right = s.x;
-    while (left > 0 && open(left - 1, s.y)) --left;
-    while (right < w - 1 && open(right + 1, s.y)) ++right;
+    while (left > 0 && !seen[left - 1] && pixels[left - 1] != stop) --left;
+    while (right < w - 1 && !seen[right + 1] && pixels[right + 1] != stop) ++right;
     for (int px = left; px <= right; ++px) {
-      visited[size_t(s.y) * size_t(w) + size_t(px)] = 1;
-      r.At(px, s.y) = uint8_t(colourAt(px, s.y) & 15);
+      seen[px] = 1;
+      pixels[px] = uint8_t(colourAt(px, s.y) & 15);
     }
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= r.height) continue;
+      const uint8_t* near = pixelRow(ny);
+      const uint8_t* nearSeen = visitedRow(ny);
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
-        bool o = open(px, ny);
-        if (o && !inRun) stack.push_back({px, ny});
-        inRun = o;
+        const bool open = !nearSeen[px] && near[px] != stop;
+        if (open && !inRun) stack.push_back({px, ny});
+        inRun = open;
       }
     }
   }
@@ -285,6 +288,14 @@ int CheckerColour(int x, int y) { return ((int64_t(x) + y) & 1) ? 0 : 15; }
 void RasterGlyph(Raster& r, int x, int y, uint8_t code, int fg, int bg) {
   const uint8_t* rows = GlyphRows(code);
   const uint8_t ink = uint8_t(fg & 15), paper = uint8_t(bg & 15);
+  if (x >= 0 && y >= 0 && int64_t(x) + GlyphWidth <= r.width && int64_t(y) + GlyphHeight <= r.height) {
+    // The usual case, a cell wholly on the raster: no clipping per pixel.
+    for (int j = 0; j < GlyphHeight; ++j) {
+      uint8_t* row = &r.At(x, y + j);
+      for (int i = 0; i < GlyphWidth; ++i) row[i] = (rows[j] >> (7 - i)) & 1 ? ink : paper;
+    }
+    return;
+  }
   for (int j = 0; j < GlyphHeight; ++j)
     for (int i = 0; i < GlyphWidth; ++i)
       Put(r, int64_t(x) + i, int64_t(y) + j, (rows[j] >> (7 - i)) & 1 ? ink : paper);

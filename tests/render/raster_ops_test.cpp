@@ -255,6 +255,10 @@ TEST(RasterGlyph, OverwritesTheWholeCellAndClips) {
   RasterGlyph(r, INT_MAX - 3, INT_MIN, 'W', 15, 0);
 }
 
+// The opposite coordinate, and a radius from any coordinate, without overflow.
+int Mirror(int v) { return v == INT_MIN ? INT_MAX : -v; }
+int Size(int v) { return v < 0 ? -(v + 1) : v; }
+
 // Every operation at and beyond every edge: nothing wraps into the raster
 // (the sentinel frame around a 20 x 10 window stays untouched) and nothing
 // takes long or writes outside (ASan).
@@ -262,14 +266,14 @@ TEST(RasterClipping, FarCoordinatesWriteNothingOutside) {
   const int big[] = {INT_MIN, -1000000000, -21, -1, 0, 19, 20, 1000000000, INT_MAX};
   const std::vector<std::function<void(Raster&, int, int)>> ops = {
       [](Raster& r, int x, int y) { PlotPixel(r, x, y, 15); },
-      [](Raster& r, int x, int y) { RasterLine(r, x, y, -x, 5, 15); },
+      [](Raster& r, int x, int y) { RasterLine(r, x, y, Mirror(x), 5, 15); },
       [](Raster& r, int x, int y) { RasterLine(r, x, y, y, x, 15, 0x1234); },
       [](Raster& r, int x, int y) { RasterBox(r, x, y, 10, 5, 15); },
-      [](Raster& r, int x, int y) { RasterFillBox(r, x, y, -x, -y, 15); },
+      [](Raster& r, int x, int y) { RasterFillBox(r, x, y, Mirror(x), Mirror(y), 15); },
       [](Raster& r, int x, int y) { RasterArc(r, x, y, 30, Quarter::BottomLeft, 15); },
-      [](Raster& r, int x, int) { RasterCircle(r, 10, 5, x < 0 ? -x - 1 : x, 15); },
+      [](Raster& r, int x, int) { RasterCircle(r, 10, 5, Size(x), 15); },
       [](Raster& r, int x, int y) { RasterCircle(r, x, y, INT_MAX, 15); },
-      [](Raster& r, int x, int y) { RasterEllipse(r, 10, 5, x < 0 ? -x - 1 : x, y < 0 ? -y - 1 : y, 15); },
+      [](Raster& r, int x, int y) { RasterEllipse(r, 10, 5, Size(x), Size(y), 15); },
       [](Raster& r, int x, int y) { RasterFill(r, x, y, 15, 7); },
       [](Raster& r, int x, int y) { RasterTileFill(r, x, y, 7); },
       [](Raster& r, int x, int y) { RasterGlyph(r, x, y, 'M', 15, 3); },
