@@ -1,1 +1,382 @@
-// Placeholder until the SDL2 window is written.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/key_texts.h"
+
+namespace {
+
+// Keys the editor has not read yet; beyond this a held key stops piling up.
+constexpr size_t MaxQueuedKeys = 256;
+
+std::string OneLine(const char* text) {
+  std::string s = text && *text ? text : "unknown error";
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  return s;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  // The editor's names are Latin-1; a character it cannot hold shows as "?".
+  commandTail_ = Latin1FromUtf8(tail, '?');
+  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+  for (auto& row : cells_) row.fill(' ');
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  if (shadow_) SDL_FreeSurface(shadow_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_Quit();
+}
+
+bool SdlPlatform::Open(std::string& error) {
+  // Ctrl+C and SIGTERM keep their default action: the program ends at once.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface without OpenGL: a few MB and one thread instead of a
+  // software GL stack.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open a window: " + OneLine(SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  int scale = WholeScale(usable.w, usable.h);
+  window_ = SDL_CreateWindow("Tesselyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                             ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    error = "cannot open a window: " + OneLine(SDL_GetError());
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return true;
+}
+
+Platform SdlPlatform::Services() {
+  Platform p;
+  p.display = this;
+  p.mouse = this;
+  p.keyboard = this;
+  p.clock = &clock_;
+  p.tone = this;
+  p.files = &files_;
+  p.process = this;
+  return p;
+}
+
+// ---- Display
+
+void SdlPlatform::EnterGraphicsMode() {
+  textMode_ = false;
+  std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
+  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+}
+
+void SdlPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
+  if (reg < 0 || reg >= ColourRegisterCount) return;
+  registers_[size_t(reg)] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+}
+
+void SdlPlatform::EnterTextMode() {
+  textMode_ = true;
+  for (auto& row : cells_) row.fill(' ');
+  textRow_ = 1;
+  textColumn_ = 1;
+  textDirty_ = true;
+}
+
+void SdlPlatform::TextLocate(int row, int column) {
+  textRow_ = std::clamp(row, 1, TextModeRows);
+  textColumn_ = std::clamp(column, 1, TextModeColumns);
+}
+
+void SdlPlatform::TextPrint(const std::string& text) {
+  for (char c : text) {
+    if (textColumn_ > TextModeColumns) {
+      textColumn_ = 1;
+      ++textRow_;
+    }
+    if (textRow_ > TextModeRows) break;
+    cells_[size_t(textRow_ - 1)][size_t(textColumn_ - 1)] = uint8_t(c);
+    ++textColumn_;
+  }
+  textDirty_ = true;
+}
+
+bool SdlPlatform::Present() {
+  if (!window_) return false;
+  if (textMode_ && textDirty_) {
+    RenderTextCells(cells_, textFrame_);
+    textDirty_ = false;
+  }
+  const Raster& frame = textMode_ ? textFrame_ : screen_;
+  const ShownColours colours = textMode_ ? textColours_ : ColoursThroughRegisters(registers_);
+
+  // The rows that differ from what the window shows.
+  int row0 = 0, row1 = ScreenHeight - 1;
+  bool coloursChanged = !presentedValid_ || colours != presentedColours_;
+  if (!coloursChanged) {
+    auto rowDiffers = [&](int r) {
+      size_t at = size_t(r) * ScreenWidth;
+      return std::memcmp(frame.pixels.data() + at, presented_.pixels.data() + at, ScreenWidth) != 0;
+    };
+    while (row0 < ScreenHeight && !rowDiffers(row0)) ++row0;
+    while (row1 > row0 && !rowDiffers(row1)) --row1;
+  }
+  const bool changed = coloursChanged || row0 < ScreenHeight;
+  if (!changed && !needFullPresent_) return false;
+
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return changed;  // try again at the next present
+  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+      surface->format->format != surfaceFormat_) {
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    surfaceFormat_ = surface->format->format;
+    view_ = FitViewport(surfaceWidth_, surfaceHeight_);
+    if (shadow_) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+    if (surface->format->BytesPerPixel != 4) {
+      shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth_, surfaceHeight_, 32, SDL_PIXELFORMAT_RGB888);
+      if (!shadow_) return changed;
+    }
+    needFullPresent_ = true;
+    coloursChanged = true;
+  }
+  if (needFullPresent_) {
+    row0 = 0;
+    row1 = ScreenHeight - 1;
+  }
+  SDL_Surface* target = shadow_ ? shadow_ : surface;
+  if (coloursChanged) {
+    for (size_t i = 0; i < table_.size(); ++i)
+      table_[i] = SDL_MapRGB(target->format, colours[i].red, colours[i].green, colours[i].blue);
+  }
+
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return changed;
+  if (needFullPresent_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  ConvertRows(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
+              view_, row0, row1);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+  SDL_Rect rect;
+  if (needFullPresent_) {
+    rect = {0, 0, surfaceWidth_, surfaceHeight_};
+  } else {
+    int top = WindowRowOf(view_, row0);
+    int end = WindowRowOf(view_, row1 + 1);
+    rect = {view_.x, top, view_.width, std::max(end - top, 1)};
+  }
+  if (shadow_) SDL_BlitSurface(shadow_, &rect, surface, &rect);
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+
+  for (int r = row0; r <= row1; ++r) {
+    size_t at = size_t(r) * ScreenWidth;
+    std::memcpy(presented_.pixels.data() + at, frame.pixels.data() + at, ScreenWidth);
+  }
+  presentedColours_ = colours;
+  presentedValid_ = true;
+  needFullPresent_ = false;
+  return changed;
+}
+
+// ---- Events
+
+void SdlPlatform::QueueKey(const std::string& key) {
+  if (key == CloseRequestKey && std::find(keys_.begin(), keys_.end(), key) != keys_.end()) return;
+  if (keys_.size() < MaxQueuedKeys || key == CloseRequestKey) keys_.push_back(key);
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      QueueKey(CloseRequestKey);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          QueueKey(CloseRequestKey);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          needFullPresent_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      windowMouseX_ = e.motion.x;
+      windowMouseY_ = e.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      windowMouseX_ = e.button.x;
+      windowMouseY_ = e.button.y;
+      int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        latch_.Press(bit);
+      else
+        latch_.Release(bit);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      std::string key = KeyTextForKeyDown(e.key.keysym.sym, e.key.keysym.mod, helpKeyBound_);
+      if (!key.empty()) QueueKey(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const std::string& key : KeyTextsForTextInput(e.text.text)) QueueKey(key);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::DrainEvents() {
+  if (!videoStarted_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void SdlPlatform::WaitForEvents() {
+  SDL_Event e;
+  if (SDL_WaitEvent(&e)) {
+    HandleEvent(e);
+  } else {
+    SDL_Delay(10);  // an error in the event queue must not become a spin
+  }
+  DrainEvents();
+  if (needFullPresent_) Present();
+}
+
+// ---- Mouse
+
+MouseReading SdlPlatform::PeekReading() const {
+  MouseReading r;
+  ScreenPoint p = WindowToScreen(view_, windowMouseX_, windowMouseY_);
+  r.x = std::clamp(p.x, hMin_, hMax_);
+  r.y = std::clamp(p.y, vMin_, vMax_);
+  r.buttons = lastReading_.buttons;
+  return r;
+}
+
+MouseReading SdlPlatform::ReadMouse() {
+  DrainEvents();
+  bool changed = Present();
+  if (videoStarted_ && readOnce_ && !changed && keys_.empty()) {
+    // Idle: nothing was drawn since the last reading. Sleep until an event
+    // changes what this reading would say, brings a key, or needs a redraw.
+    for (;;) {
+      MouseReading next = PeekReading();
+      if (latch_.Pending() || next.x != lastReading_.x || next.y != lastReading_.y || !keys_.empty()) break;
+      WaitForEvents();
+    }
+  }
+  MouseReading r = PeekReading();
+  r.buttons = latch_.Read();
+  lastReading_ = r;
+  readOnce_ = true;
+  return r;
+}
+
+void SdlPlatform::SetHorizontalRange(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  hMin_ = std::clamp(minimum, 0, ScreenWidth - 1);
+  hMax_ = std::clamp(maximum, 0, ScreenWidth - 1);
+}
+
+void SdlPlatform::SetVerticalRange(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  vMin_ = std::clamp(minimum, 0, ScreenHeight - 1);
+  vMax_ = std::clamp(maximum, 0, ScreenHeight - 1);
+}
+
+// ---- Keyboard
+
+bool SdlPlatform::KeyWaiting() {
+  DrainEvents();
+  return !keys_.empty();
+}
+
+std::string SdlPlatform::ReadKey() {
+  if (keys_.empty()) DrainEvents();
+  if (keys_.empty()) return "";
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::string SdlPlatform::WaitKey() {
+  DrainEvents();
+  Present();
+  if (!videoStarted_) return "\x1b";
+  for (;;) {
+    auto it =
+        std::find_if(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
+    if (it != keys_.end()) {
+      std::string key = *it;
+      keys_.erase(it);
+      return key;
+    }
+    WaitForEvents();
+  }
+}
+
+// ---- Tone
+
+void SdlPlatform::PlayTone(double hertz, double seconds) {
+  if (audioUnavailable_ || !videoStarted_) return;
+  if (!std::isfinite(hertz) || !std::isfinite(seconds) || hertz <= 0 || seconds <= 0) return;
+  if (!audioDevice_) {
+    // Audio starts a thread, so it waits for the first tone.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioUnavailable_ = true;
+      return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!audioDevice_) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audioUnavailable_ = true;
+      return;
+    }
+    audioRate_ = have.freq;
+    SDL_PauseAudioDevice(audioDevice_, 0);
+  }
+  // Beeps that come faster than they play are dropped, not stacked up.
+  const uint32_t bytesPerSecond = uint32_t(audioRate_) * sizeof(int16_t);
+  if (SDL_GetQueuedAudioSize(audioDevice_) > bytesPerSecond / 10) return;
+  hertz = std::min(hertz, audioRate_ / 2.0);
+  size_t count = size_t(std::min(seconds, 1.0) * audioRate_);
+  std::vector<int16_t> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    double phase = std::fmod(double(i) * hertz / audioRate_, 1.0);
+    samples[i] = phase < 0.5 ? 6000 : -6000;
+  }
+  SDL_QueueAudio(audioDevice_, samples.data(), uint32_t(count * sizeof(int16_t)));
+}

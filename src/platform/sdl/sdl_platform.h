@@ -1,0 +1,109 @@
+#pragma once
+// The editor's platform in an SDL2 window: the 640 x 480 screen shown through
+// the colour registers at a whole-number scale, the mouse, the keyboard as key
+// texts, the tone through SDL audio, and the command tail. Presents through
+// the window surface (no OpenGL) and sleeps in SDL_WaitEvent while idle.
+#include <deque>
+#include <string>
+
+#include "platform/frame_conversion.h"
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/sdl/button_latch.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
+ public:
+  // Keeps the arguments for the command tail; opens nothing yet.
+  SdlPlatform(int argc, char** argv);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Starts SDL's video and opens the window. False, with a one-line reason,
+  // when there is no display to open it on. Called once by main.
+  bool Open(std::string& error);
+  // The services to put into Editor::io.
+  Platform Services();
+
+  // Display
+  void EnterGraphicsMode() override;
+  Raster& Screen() override { return screen_; }
+  void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
+  void EnterTextMode() override;
+  void TextLocate(int row, int column) override;
+  void TextPrint(const std::string& text) override;
+  // Mouse: presents any change first, and sleeps until an event when the
+  // editor is idle (nothing drawn, nothing moved, no key waiting).
+  MouseReading ReadMouse() override;
+  void SetHorizontalRange(int minimum, int maximum) override;
+  void SetVerticalRange(int minimum, int maximum) override;
+  // Keyboard
+  void BindHelpKey() override { helpKeyBound_ = true; }
+  bool KeyWaiting() override;
+  std::string ReadKey() override;
+  // Presents, then sleeps until a key. A close request arriving meanwhile
+  // stays queued for later.
+  std::string WaitKey() override;
+  // Tone: opens SDL audio on first use; silent when there is no device.
+  void PlayTone(double hertz, double seconds) override;
+  // Process
+  std::string CommandTail() override { return commandTail_; }
+
+ private:
+  void HandleEvent(const SDL_Event& event);
+  // Handles every event already waiting; never blocks.
+  void DrainEvents();
+  // Blocks until at least one event, then handles it and all waiting ones.
+  void WaitForEvents();
+  // Brings the window up to date; true when what it shows changed.
+  bool Present();
+  void QueueKey(const std::string& key);
+  MouseReading PeekReading() const;
+
+  std::string commandTail_;
+  SDL_Window* window_ = nullptr;
+  bool videoStarted_ = false;
+
+  // What the editor drew.
+  Raster screen_{ScreenWidth, ScreenHeight};
+  ColourRegisters registers_{};
+  bool textMode_ = false;
+  TextCells cells_{};
+  int textRow_ = 1, textColumn_ = 1;
+  bool textDirty_ = true;
+  Raster textFrame_{ScreenWidth, ScreenHeight};
+  const ShownColours textColours_ = TextModeColours();
+
+  // What the window shows.
+  Raster presented_{ScreenWidth, ScreenHeight};
+  ShownColours presentedColours_{};
+  bool presentedValid_ = false;
+  bool needFullPresent_ = true;  // exposed, resized or never drawn
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;  // 32-bit staging for windows of other depths
+  uint32_t surfaceFormat_ = 0;
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  Viewport view_;
+  PixelTable table_{};
+
+  // The mouse, in window pixels, and the ranges readings are confined to.
+  int windowMouseX_ = 0, windowMouseY_ = 0;
+  ButtonLatch latch_;
+  MouseReading lastReading_;
+  bool readOnce_ = false;
+  int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
+
+  std::deque<std::string> keys_;
+  bool helpKeyBound_ = false;
+
+  uint32_t audioDevice_ = 0;
+  int audioRate_ = 0;
+  bool audioUnavailable_ = false;
+
+  PosixFiles files_;
+  PosixClock clock_;
+};
