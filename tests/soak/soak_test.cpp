@@ -139,28 +139,34 @@ class Soak {
     hp.QueueKey(keys[size_t(Pick(int(keys.size())))]);
   }
 
-  // During a file-name entry, names stay inside the test's folder.
+  // During a file-name entry, names stay inside the test's folder: the
+  // harness puts the folder in front of the typed name (names take "\" as
+  // the separator) before anything can commit it.
   void TypeNameKey() {
     HeadlessPlatform& hp = rig_->hp;
-    const std::string& text = rig_->ed.state.EntryText;
-    std::string prefix = folder_ + "/";
+    std::string& text = rig_->ed.state.EntryText;
+    std::string prefix = NameFolder();
+    if (text.rfind(prefix, 0) != 0) text = prefix;
     switch (Pick(8)) {
       case 0:
         hp.QueueKey("\x1b");
         break;
       case 1:
-        if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size()) hp.QueueKey("\r");
+        if (text.size() > prefix.size()) hp.QueueKey("\r");
         break;
       case 2:
-        hp.QueueKey("\b");
+        if (text.size() > prefix.size()) hp.QueueKey("\b");
         break;
       default:
-        if (text.rfind(prefix, 0) != 0) {
-          for (size_t i = 0; i < text.size(); ++i) hp.QueueKey("\b");
-          hp.QueueKeys(prefix);
-        }
         hp.QueueKey(std::string(1, "abcxyz019.BMPico"[Pick(16)]));
     }
+  }
+
+  std::string NameFolder() const {
+    std::string name = folder_ + "/";
+    for (char& c : name)
+      if (c == '/') c = '\\';
+    return name;
   }
 
   void ChooseInput() {
@@ -171,7 +177,9 @@ class Soak {
     if (hp.time >= 86400) hp.time -= 86400;
     int roll = Pick(100);
     if (roll < 10) {
-      TypeKey();
+      // One key in flight at a time, so that what a key does is decided
+      // by the state this step saw.
+      if (hp.keys.empty()) TypeKey();
     } else if (roll < 60) {
       MovePointer();
     } else if (roll < 75) {
@@ -218,6 +226,9 @@ TEST(Soak, RandomSessionsKeepTheEditorsInvariants) {
   std::string folder =
       std::filesystem::temp_directory_path() / ("tesselyn-soak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
+  // Whatever name a session makes up, it lands in the test's folder.
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   {
     Soak soak(seed, folder);
     for (long i = 0; i < events; ++i) {
@@ -228,6 +239,7 @@ TEST(Soak, RandomSessionsKeepTheEditorsInvariants) {
       }
     }
   }
+  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 
