@@ -1,5 +1,6 @@
 #include "core/coords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,14 +37,24 @@ void SetTextGridWindow(Editor& ed) {
   ed.gfx.window = MakeWindow(1.0f, 1.0f, 81.0f, 31.0f);
 }
 
+namespace {
+
+// Far-off points stay far off screen instead of wrapping onto it.
+int ClampedPixel(double v) {
+  constexpr long long limit = 1LL << 30;
+  return int(std::clamp(RoundHalfEven(v), -limit, limit));
+}
+
+}  // namespace
+
 int ToPixelX(const Editor& ed, double x) {
   const LogicalWindow& w = ed.gfx.window;
-  return int(RoundHalfEven((x - double(w.left)) * double(w.scaleX)));
+  return ClampedPixel((x - double(w.left)) * double(w.scaleX));
 }
 
 int ToPixelY(const Editor& ed, double y) {
   const LogicalWindow& w = ed.gfx.window;
-  return int(RoundHalfEven((y - double(w.top)) * double(w.scaleY)));
+  return ClampedPixel((y - double(w.top)) * double(w.scaleY));
 }
 
 PixelPoint ToPixel(const Editor& ed, double x, double y) { return {ToPixelX(ed, x), ToPixelY(ed, y)}; }

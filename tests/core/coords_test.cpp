@@ -50,3 +50,14 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}})
     EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
+
+TEST(WorldCoords, FarOffPointsStayOffTheScreen) {
+  Editor ed;
+  SetWorldWindow(ed);
+  for (double v : {1e9, 1e12, 1e300}) {
+    EXPECT_GT(ToPixelX(ed, v), 640);
+    EXPECT_LT(ToPixelX(ed, -v), 0);
+    EXPECT_GT(ToPixelY(ed, v), 480);
+    EXPECT_LT(ToPixelY(ed, -v), 0);
+  }
+}
