@@ -7,8 +7,8 @@
 #include "render/graphics.h"
 #include "render/palette_programming.h"
 
-const char* const DefaultAuthorCredit = "the Tesselyn team";
-const char* const DefaultContactAddress = "see the project's README";
+const char* const DefaultAuthorCredit = "the authors";
+const char* const DefaultContactAddress = "see the README";
 
 namespace {
 
