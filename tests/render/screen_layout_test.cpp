@@ -108,7 +108,13 @@ TEST_F(ScreenTest, ARegionDrawnAloneLeavesEveryOtherPixelAsItWas) {
     Raster& screen = rig.hp.screen;
     // A colour no panel uses, so a leaking fill or a stray line shows.
     std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t(5));
+    // A pointer in the black gap beside the palette panel: the draw must
+    // take it away before drawing, or its outline stays behind.
+    rig.ed.state.PointerX = ToLogicalX(rig.ed, 515);
+    rig.ed.state.PointerY = ToLogicalY(rig.ed, 200);
+    ShowPointer(rig.ed);
     d.draw(rig.ed);
+    EXPECT_FALSE(rig.ed.state.PointerVisible);
     int stray = 0;
     for (int y = 0; y < ScreenHeight; ++y)
       for (int x = 0; x < ScreenWidth; ++x) {
