@@ -15,7 +15,6 @@ namespace {
 
 constexpr size_t ShownNameWidth = 70;
 constexpr char MoreMark = '\x10';  // the right-pointing triangle
-constexpr int LastColumn = 80;
 
 int NameColumn(const std::string& mode) { return mode == "Save" ? 10 : 7; }
 
@@ -78,11 +77,7 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
     HidePointer(ed);
     s.EntryText.pop_back();
     if (s.EntryText.size() <= ShownNameWidth) {
-      // The blank wipes the old cursor mark, unless that stood in the last
-      // column, where a blank would run off the row.
-      std::string shown = s.EntryText + "_ ";
-      if (column + int(shown.size()) - 1 > LastColumn) shown.pop_back();
-      PrintAt(ed, 30, column, shown);
+      PrintAt(ed, 30, column, s.EntryText + "_ ");  // the blank wipes the old mark
     } else {
       PrintAt(ed, 30, column, ShortenedEntry(s.EntryText) + "_");
     }

@@ -5,6 +5,7 @@
 #include "commands/key_commands.h"
 #include "imagefiles/file_name_display.h"
 #include "render/menu_panel.h"
+#include "render/palette_panel.h"
 #include "render/palette_programming.h"
 #include "session.h"
 
@@ -21,6 +22,14 @@ bool AllCells(const Editor& ed, int v) {
     for (int c : column)
       if (c != v) return false;
   return true;
+}
+
+// Pixels of this colour in the top-left corner, where the preview lies.
+int PreviewPixelsOf(const Session& t, int colour) {
+  int n = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 142; ++x) n += t.hp.screen.At(x, y) == colour;
+  return n;
 }
 
 Palette Tinted() {
@@ -166,6 +175,7 @@ TEST(MenuCommands, RevertAfterTheFileWasDeletedGoesToTheSketchPadKeepingThePalet
   t.s.FileName = name;
   t.Type({"\x0c", "\r", " "});
   ASSERT_EQ(t.ed.palette.entry[3].level, Tinted().entry[3].level);
+  ASSERT_GT(PreviewPixelsOf(t, 2), 0);
   std::filesystem::remove(name);
 
   t.hp.QueueKey("y");
@@ -175,15 +185,15 @@ TEST(MenuCommands, RevertAfterTheFileWasDeletedGoesToTheSketchPadKeepingThePalet
   EXPECT_TRUE(t.s.SketchMode);
   EXPECT_FALSE(t.s.PreviewShown);
   EXPECT_EQ(t.ed.palette.entry[3].level, Tinted().entry[3].level);
-  // The preview region is all black.
-  for (int y = 5; y < 45; ++y)
-    for (int x = 5; x < 45; ++x) ASSERT_EQ(t.hp.screen.At(x, y), 0) << x << ", " << y;
+  EXPECT_EQ(PreviewPixelsOf(t, 2), 0);
 }
 
 TEST(MenuCommands, SketchWithTheMatrixInKeepsTheAboutPanel) {
   Session t;
   ASSERT_FALSE(t.s.MatrixOut);
   t.ed.palette.entry[15].level = {1, 2, 3};
+  DrawMixer(t.ed);
+  ASSERT_EQ(t.Row(25, 72, 4), "R  1");
   t.hp.QueueKey("y");
   EXPECT_EQ(SketchCommand(t.ed), Flow::Continue);
   EXPECT_FALSE(t.s.MatrixOut);
