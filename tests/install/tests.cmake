@@ -1,0 +1,5 @@
+if(TESSELYN_WINDOW)
+  add_test(NAME install.desktop_files
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(install.desktop_files PROPERTIES LABELS install)
+endif()
