@@ -111,6 +111,18 @@ void ConvertRows(const uint8_t* frame, const PixelTable& table, uint32_t* window
   }
 }
 
+RowSpan ChangedRows(const uint8_t* frame, const uint8_t* shown) {
+  auto differs = [&](int r) {
+    size_t at = size_t(r) * ScreenWidth;
+    return std::memcmp(frame + at, shown + at, ScreenWidth) != 0;
+  };
+  RowSpan span{0, ScreenHeight - 1};
+  while (span.first < ScreenHeight && !differs(span.first)) ++span.first;
+  if (span.first == ScreenHeight) return RowSpan{};
+  while (span.last > span.first && !differs(span.last)) --span.last;
+  return span;
+}
+
 void RenderTextCells(const TextCells& cells, Raster& frame) {
   std::fill(frame.pixels.begin(), frame.pixels.end(), uint8_t(0));
   for (int row = 0; row < TextModeRows; ++row)

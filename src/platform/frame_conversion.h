@@ -57,6 +57,14 @@ int WindowRowOf(const Viewport& view, int screenRow);
 void ConvertRows(const uint8_t* frame, const PixelTable& table, uint32_t* window, size_t pitch,
                  const Viewport& view, int row0, int row1);
 
+// The first and last rows in which two 640 x 480 frames differ; first > last
+// when they are equal. The window presents only these rows.
+struct RowSpan {
+  int first = 0, last = -1;
+  bool Empty() const { return first > last; }
+};
+RowSpan ChangedRows(const uint8_t* frame, const uint8_t* shown);
+
 // The text-mode screen: 80 x 25 Latin-1 cells.
 using TextCells = std::array<std::array<uint8_t, TextModeColumns>, TextModeRows>;
 // The index the text shows in, light grey, and the top of its 640 x 400 area,

@@ -234,3 +234,30 @@ TEST(RenderTextCells, GlyphsInLightGreyOnBlackCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChangedRows, SpansTheFirstToTheLastDifferingRow) {
+  struct Case {
+    std::vector<std::pair<int, int>> changes;  // pixels (x, y) that differ
+    int first, last;
+  } cases[] = {
+      {{}, 0, -1},
+      {{{0, 0}}, 0, 0},
+      {{{639, 479}}, 479, 479},
+      {{{5, 100}, {600, 100}}, 100, 100},
+      {{{0, 3}, {639, 400}}, 3, 400},
+  };
+  for (const Case& c : cases) {
+    Raster shown = Pattern(), frame = Pattern();
+    for (auto [x, y] : c.changes) frame.At(x, y) ^= 15;
+    RowSpan span = ChangedRows(frame.pixels.data(), shown.pixels.data());
+    EXPECT_EQ(span.Empty(), c.changes.empty());
+    if (!c.changes.empty()) {
+      EXPECT_EQ(span.first, c.first);
+      EXPECT_EQ(span.last, c.last);
+    }
+  }
+}
+
+}  // namespace

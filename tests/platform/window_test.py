@@ -441,6 +441,29 @@ def case_close(args):
         server.close()
 
 
+def case_tone(args):
+    server = XServer(1024, 768)
+    try:
+        # With a sound device (SDL's dummy one) and without any (ALSA finds no
+        # card here): the beep never holds up the loop, and says nothing.
+        for audio in ("dummy", None):
+            if audio is None:
+                server.env.pop("SDL_AUDIODRIVER", None)
+            probe = Probe(server, args.probe)
+            try:
+                probe.start()
+                server.xdotool("key", "b", "b", "a")
+                probe.expect("key 98")
+                probe.expect("key 98")
+                probe.expect("key 97")
+            finally:
+                probe.close()
+            errors = probe.proc.stderr.read().decode(errors="replace")
+            check(errors == "", "messages with audio %s: %r" % (audio, errors))
+    finally:
+        server.close()
+
+
 def case_no_display(args):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["SDL_VIDEODRIVER"] = "x11"
@@ -452,7 +475,7 @@ def case_no_display(args):
 
 
 CASES = {"scale1": case_scale1, "scale2": case_scale2, "keys": case_keys, "idle": case_idle,
-         "close": case_close, "no_display": case_no_display}
+         "close": case_close, "tone": case_tone, "no_display": case_no_display}
 
 
 def main():

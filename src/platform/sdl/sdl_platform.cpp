@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,19 @@ std::string OneLine(const char* text) {
   std::string s = text && *text ? text : "unknown error";
   std::replace(s.begin(), s.end(), '\n', ' ');
   return s;
+}
+
+// ALSA reports a missing sound card on stderr by itself; a missing device
+// only means a silent beep here, so its reports are dropped.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;  // SDL cannot use ALSA then either
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  // Stays loaded: SDL's ALSA backend uses the same library.
 }
 
 }  // namespace
@@ -122,6 +136,7 @@ void SdlPlatform::TextPrint(const std::string& text) {
 bool SdlPlatform::Present() {
   if (!window_) return false;
   if (textMode_ && textDirty_) {
+    if (textFrame_.pixels.empty()) textFrame_ = Raster(ScreenWidth, ScreenHeight);
     RenderTextCells(cells_, textFrame_);
     textDirty_ = false;
   }
@@ -131,15 +146,15 @@ bool SdlPlatform::Present() {
   // The rows that differ from what the window shows.
   int row0 = 0, row1 = ScreenHeight - 1;
   bool coloursChanged = !presentedValid_ || colours != presentedColours_;
+  bool changed = coloursChanged;
   if (!coloursChanged) {
-    auto rowDiffers = [&](int r) {
-      size_t at = size_t(r) * ScreenWidth;
-      return std::memcmp(frame.pixels.data() + at, presented_.pixels.data() + at, ScreenWidth) != 0;
-    };
-    while (row0 < ScreenHeight && !rowDiffers(row0)) ++row0;
-    while (row1 > row0 && !rowDiffers(row1)) --row1;
+    RowSpan span = ChangedRows(frame.pixels.data(), presented_.pixels.data());
+    changed = !span.Empty();
+    if (changed) {
+      row0 = span.first;
+      row1 = span.last;
+    }
   }
-  const bool changed = coloursChanged || row0 < ScreenHeight;
   if (!changed && !needFullPresent_) return false;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -350,6 +365,7 @@ void SdlPlatform::PlayTone(double hertz, double seconds) {
   if (!std::isfinite(hertz) || !std::isfinite(seconds) || hertz <= 0 || seconds <= 0) return;
   if (!audioDevice_) {
     // Audio starts a thread, so it waits for the first tone.
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       audioUnavailable_ = true;
       return;

@@ -75,7 +75,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   TextCells cells_{};
   int textRow_ = 1, textColumn_ = 1;
   bool textDirty_ = true;
-  Raster textFrame_{ScreenWidth, ScreenHeight};
+  Raster textFrame_;  // sized when text mode is first shown
   const ShownColours textColours_ = TextModeColours();
 
   // What the window shows.

@@ -6,7 +6,7 @@
 //   key C1 [C2]             a key text as decimal codes
 //   close                   the window's close request (the probe then ends)
 // The key "p" writes colour register 0 (the background) as levels 10, 20, 30;
-// "t" shows a text-mode page until the next key.
+// "t" shows a text-mode page until the next key; "b" sounds the beep.
 #include <cstdio>
 #include <string>
 
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
       }
       PrintKey("key", key);
       if (key == "p") ed.io.display->WriteColourRegister(0, 10, 20, 30);
+      if (key == "b") ed.io.tone->PlayTone(500, 0.027);
       if (key == "t") {
         HidePointer(ed);
         ed.io.display->EnterTextMode();
