@@ -77,6 +77,10 @@ class XServer:
         subprocess.run(["xauth", "-q", "-f", self.auth, "add", self.display, ".", cookie], check=True, timeout=10)
         self.env = dict(os.environ, DISPLAY=self.display, XAUTHORITY=self.auth,
                         SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        # Under the sanitizers: what the system libraries keep at exit is theirs.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
+        lsan = self.env.get("LSAN_OPTIONS", "")
+        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + suppressions
         self.width, self.height = width, height
 
     def xdotool(self, *args):
@@ -257,18 +261,31 @@ def send_close_request(server, wid):
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 
-def pointer_shown_at(server, x, y, scale):
-    """The arrow's tip and its left edge are white, one scale-sized block each pixel."""
+# The editor's arrow: its outline pixels relative to the tip.
+ARROW = ({(0, j) for j in range(15)} | {(1, 13), (2, 12), (3, 11), (4, 10)} | {(i, 10) for i in range(4, 11)}
+         | {(k, k) for k in range(1, 11)})
+
+
+def pointer_shown_at(server, x, y, scale, background=BLACK):
+    """Exactly the arrow at window pixel (x, y), each pixel a scale-sized
+    block, and nothing else over it: no system cursor either."""
     s = server.screen()
-    for j in (0, 5, 14):
-        for dx in range(scale):
+    for j in range(15):
+        for i in range(11):
+            want = WHITE if (i, j) in ARROW else background
             for dy in range(scale):
-                if s.pixel(x + dx, y + j * scale + dy) != WHITE:
-                    return False
-    return s.pixel(x + 3 * scale, y + 1 * scale) != WHITE  # inside the arrow stays background
+                for dx in range(scale):
+                    if s.pixel(x + i * scale + dx, y + j * scale + dy) != want:
+                        return False
+    return True
 
 
-def click_at(server, probe, screen_x, screen_y, expect_x, expect_y, scale):
+def pointer_gone_from(server, x, y, scale, background=BLACK):
+    s = server.screen()
+    return all(s.pixel(x + i * scale, y + j * scale) == background for j in range(15) for i in range(11))
+
+
+def click_at(server, probe, screen_x, screen_y, expect_x, expect_y, scale, background=BLACK):
     server.xdotool("mousemove", str(screen_x), str(screen_y))
     probe.expect("mouse %d %d 0" % (expect_x, expect_y))
     server.xdotool("click", "1")  # a quick click, no hold
@@ -277,7 +294,8 @@ def click_at(server, probe, screen_x, screen_y, expect_x, expect_y, scale):
     # The window shows the arrow where the click was, within moments.
     tip_x = screen_x - (screen_x - probe.view_x) % scale
     tip_y = screen_y - (screen_y - probe.view_y) % scale
-    wait_until(lambda: pointer_shown_at(server, tip_x, tip_y, scale), STEP_TIMEOUT, "the pointer at the click")
+    wait_until(lambda: pointer_shown_at(server, tip_x, tip_y, scale, background), STEP_TIMEOUT,
+               "the pointer at the click")
 
 
 def case_scale1(args):
@@ -321,7 +339,7 @@ def case_scale1(args):
         # The resize may re-map the last known position into a reading of its own.
         probe._read(0.1)
         probe.lines.clear()
-        click_at(server, probe, 180 + 200, 60 + 100, 200, 100, 1)
+        click_at(server, probe, 180 + 200, 60 + 100, 200, 100, 1, background)
         # A click on a bar lands on the nearest screen edge.
         server.xdotool("mousemove", "10", "300")
         probe.expect("mouse 0 240 0")
@@ -405,6 +423,21 @@ def case_idle(args):
         # And it still answers at once.
         server.xdotool("mousemove", str(x + 201), str(y + 200))
         probe.expect("mouse 201 200 0")
+        wait_until(lambda: pointer_shown_at(server, x + 201, y + 200, 1), STEP_TIMEOUT, "the pointer")
+
+        # A pointer hidden before a wait for a key is shown again by the next
+        # pass, with the mouse left still.
+        server.xdotool("key", "w")
+        probe.expect("key 119")
+        wait_until(lambda: pointer_gone_from(server, x + 201, y + 200, 1), STEP_TIMEOUT, "the pointer to go")
+        server.xdotool("key", "x")
+        probe.expect("waited 120")
+        wait_until(lambda: pointer_shown_at(server, x + 201, y + 200, 1), STEP_TIMEOUT, "the pointer to come back")
+
+        # Ctrl+C in a terminal ends the program at once.
+        probe.proc.send_signal(signal.SIGINT)
+        probe.proc.wait(STEP_TIMEOUT)
+        check(probe.proc.returncode == -signal.SIGINT, "SIGINT gave status %s" % probe.proc.returncode)
     finally:
         probe.close()
         server.close()

@@ -156,6 +156,7 @@ bool SdlPlatform::Present() {
     }
   }
   if (!changed && !needFullPresent_) return false;
+  if (changed) drawnSinceReading_ = true;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return changed;  // try again at the next present
@@ -298,8 +299,12 @@ MouseReading SdlPlatform::PeekReading() const {
 
 MouseReading SdlPlatform::ReadMouse() {
   DrainEvents();
-  bool changed = Present();
-  if (videoStarted_ && readOnce_ && !changed && keys_.empty()) {
+  Present();
+  // Drawn since the last reading, here or before a WaitKey: the editor must
+  // get its next pass at once to show the pointer again.
+  const bool drawn = drawnSinceReading_;
+  drawnSinceReading_ = false;
+  if (videoStarted_ && readOnce_ && !drawn && keys_.empty()) {
     // Idle: nothing was drawn since the last reading. Sleep until an event
     // changes what this reading would say, brings a key, or needs a redraw.
     for (;;) {

@@ -59,7 +59,8 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   void DrainEvents();
   // Blocks until at least one event, then handles it and all waiting ones.
   void WaitForEvents();
-  // Brings the window up to date; true when what it shows changed.
+  // Brings the window up to date; true when what it shows changed (the
+  // frame or its colours, not a mere repaint after an expose).
   bool Present();
   void QueueKey(const std::string& key);
   MouseReading PeekReading() const;
@@ -82,7 +83,8 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   Raster presented_{ScreenWidth, ScreenHeight};
   ShownColours presentedColours_{};
   bool presentedValid_ = false;
-  bool needFullPresent_ = true;  // exposed, resized or never drawn
+  bool needFullPresent_ = true;     // exposed, resized or never drawn
+  bool drawnSinceReading_ = false;  // a present showed new content since ReadMouse
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* shadow_ = nullptr;  // 32-bit staging for windows of other depths
   uint32_t surfaceFormat_ = 0;

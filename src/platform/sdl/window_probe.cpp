@@ -6,7 +6,8 @@
 //   key C1 [C2]             a key text as decimal codes
 //   close                   the window's close request (the probe then ends)
 // The key "p" writes colour register 0 (the background) as levels 10, 20, 30;
-// "t" shows a text-mode page until the next key; "b" sounds the beep.
+// "t" shows a text-mode page until the next key; "w" hides the pointer and
+// waits for a key; "b" sounds the beep.
 #include <cstdio>
 #include <string>
 
@@ -44,11 +45,16 @@ int main(int argc, char** argv) {
       std::string key = ed.io.keyboard->ReadKey();
       if (key == CloseRequestKey) {
         std::printf("close\n");
+        std::fflush(stdout);
         return 0;
       }
       PrintKey("key", key);
       if (key == "p") ed.io.display->WriteColourRegister(0, 10, 20, 30);
       if (key == "b") ed.io.tone->PlayTone(500, 0.027);
+      if (key == "w") {
+        HidePointer(ed);
+        PrintKey("waited", ed.io.keyboard->WaitKey());
+      }
       if (key == "t") {
         HidePointer(ed);
         ed.io.display->EnterTextMode();
