@@ -1,0 +1,379 @@
+#!/usr/bin/env python3
+"""Checks the editor's files against other programs' readers and writers.
+
+    interop.py --probe PATH/icon_probe CHECK
+
+CHECK is one of the names in CHECKS below. Fixtures are made at run time by
+the other program (ImageMagick's convert, Pillow, icotool); the editor side
+goes through icon_probe, which loads and saves with the editor's own code.
+Exit status: 0 passed, 1 failed, 77 skipped (a program is missing).
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import struct
+import tempfile
+import zlib
+
+SKIP = 77
+
+try:
+    from PIL import Image
+except ImportError:
+    Image = None
+
+
+class Skip(Exception):
+    pass
+
+
+class Failure(Exception):
+    pass
+
+
+def convert_program():
+    path = shutil.which("convert")
+    if path is None:
+        raise Skip("ImageMagick's convert is not installed")
+    return path
+
+
+def need_pillow():
+    if Image is None:
+        raise Skip("Pillow is not installed for " + sys.executable)
+
+
+def need_icotool():
+    path = shutil.which("icotool")
+    if path is None:
+        raise Skip("icotool is not installed")
+    return path
+
+
+def run(args, **kw):
+    result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, **kw)
+    if result.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr.decode(errors="replace")))
+    return result.stdout
+
+
+class Editor:
+    """What icon_probe reports the editor holds."""
+
+    def __init__(self, text):
+        self.palette, self.rows = [], []
+        for line in text.decode().splitlines():
+            word, _, rest = line.partition(" ")
+            if word == "message":
+                self.message = rest
+            elif word == "hotspot":
+                self.hotspot = tuple(int(v) for v in rest.split())
+            elif word == "palette":
+                self.palette.append(tuple(int(v) for v in rest.split()))
+            elif word == "row":
+                self.rows.append([int(v) for v in rest.split()])
+        if len(self.palette) != 16 or len(self.rows) != 32:
+            raise Failure("icon_probe printed something unexpected:\n" + text.decode())
+
+    def rgba(self, x, y):
+        cell = self.rows[y][x]
+        return (0, 0, 0, 0) if cell < 0 else self.palette[cell] + (255,)
+
+
+def probe_load(probe, path):
+    return Editor(run([probe, "load", path]))
+
+
+def probe_save(probe, path, seed, hotspot=None):
+    args = [probe, "save", path, str(seed)]
+    if hotspot is not None:
+        args += [str(hotspot[0]), str(hotspot[1])]
+    return Editor(run(args))
+
+
+# Pictures are lists of 32 rows of 32 (r, g, b, a) pixels, top row first.
+
+VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+       (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255), (255, 0, 255),
+       (0, 255, 255), (255, 255, 255)]
+
+
+def random_picture(seed, colours, transparent=False):
+    rnd = random.Random(seed)
+    picture = []
+    for _ in range(32):
+        row = []
+        for _ in range(32):
+            if transparent and rnd.random() < 0.25:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(colours[rnd.randrange(len(colours))] + (255,))
+        picture.append(row)
+    # Every colour at least once, so that writers keep a full table.
+    for i, c in enumerate(colours):
+        picture[i // 32][i % 32] = c + (255,)
+    return picture
+
+
+def raw_rgba(picture):
+    return bytes(v for row in picture for p in row for v in p)
+
+
+def write_png(path, width, rows, colour_type, palette=None):
+    """A plain PNG: colour type 6 (RGBA rows of bytes) or 3 (index rows)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, len(rows), 8, colour_type, 0, 0, 0)
+    data = b"".join(b"\0" + bytes(row) for row in rows)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+    if palette is not None:
+        png += chunk(b"PLTE", bytes(v for c in palette for v in c))
+    png += chunk(b"IDAT", zlib.compress(data)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_source_png(picture, path):
+    write_png(path, 32, [[v for p in row for v in p] for row in picture], 6)
+
+
+def read_rgba(path):
+    """A 32 x 32 picture as another program reads it."""
+    if Image is not None:
+        im = Image.open(path)
+        if im.size != (32, 32):
+            raise Failure("%s reads as %s, not 32 x 32" % (path, im.size))
+        data = list(im.convert("RGBA").getdata())
+    else:
+        raw = run([convert_program(), path + "[0]", "-depth", "8", "rgba:-"])
+        data = [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+    return [data[32 * y:32 * y + 32] for y in range(32)]
+
+
+def compare(what, expected, actual):
+    """Opaque pixels must match exactly; transparent ones only need alpha 0."""
+    for y in range(32):
+        for x in range(32):
+            e, a = expected[y][x], actual[y][x]
+            if e[3] == 0 and a[3] == 0:
+                continue
+            if e != a:
+                raise Failure("%s: pixel (%d, %d) is %s, expected %s" % (what, x, y, a, e))
+
+
+def check_import(what, editor, picture):
+    """A bitmap import: right colours, white as 15, numbers by first use."""
+    if editor.message != ".BMP file loaded successfully":
+        raise Failure("%s: %r" % (what, editor.message))
+    if editor.hotspot != (0, 0):
+        raise Failure("%s: hot spot %s" % (what, editor.hotspot))
+    compare(what, picture, [[editor.rgba(x, y) for x in range(32)] for y in range(32)])
+    expected_next = 0
+    for y in range(31, -1, -1):
+        for x in range(32):
+            cell, rgb = editor.rows[y][x], picture[y][x][:3]
+            if rgb == (255, 255, 255):
+                if cell != 15:
+                    raise Failure("%s: white at (%d, %d) is colour %d" % (what, x, y, cell))
+            elif cell == expected_next:
+                expected_next += 1
+            elif cell > expected_next:
+                raise Failure("%s: colour %d at (%d, %d) before %d" % (what, cell, x, y, expected_next))
+
+
+def check_icon_load(what, editor, picture):
+    if editor.message != "Loaded successfully":
+        raise Failure("%s: %r" % (what, editor.message))
+    compare(what, picture, [[editor.rgba(x, y) for x in range(32)] for y in range(32)])
+    for y in range(32):
+        for x in range(32):
+            if (picture[y][x][3] == 0) != (editor.rows[y][x] < 0):
+                raise Failure("%s: mask differs at (%d, %d)" % (what, x, y))
+
+
+# --- bitmaps written by other programs -------------------------------------
+
+
+def bitmaps_imagemagick(probe, work):
+    convert = convert_program()
+    cases = [
+        ("4-bit", VGA, ["-type", "Palette"], 4),
+        ("4-bit, no white", VGA[:15], ["-type", "Palette"], 4),
+        ("8-bit", VGA[:12], ["-type", "Palette", "-colors", "256"], 8),
+    ]
+    for seed, (label, colours, options, bits) in enumerate(cases):
+        picture = random_picture(seed, colours)
+        source = os.path.join(work, "source.png")
+        write_source_png(picture, source)
+        target = os.path.join(work, "im.bmp")
+        if bits == 8:
+            # A 256-entry palette makes convert write 8 bits; it compresses
+            # 8-bit files unless told not to.
+            palette = os.path.join(work, "palette.png")
+            write_palette_png(picture, colours, palette)
+            run([convert, palette, "-compress", "None", "BMP3:" + target])
+        else:
+            run([convert, source] + options + ["-compress", "None", "BMP3:" + target])
+        with open(target, "rb") as f:
+            head = f.read(30)
+        if head[28] != bits or head[14] != 40:
+            raise Failure("%s: convert wrote %d bits with a %d-byte header" % (label, head[28], head[14]))
+        check_import("ImageMagick " + label, probe_load(probe, target), picture)
+
+
+def write_palette_png(picture, colours, path):
+    """A paletted PNG with a 256-entry palette of which `colours` come first."""
+    table = list(colours) + [(1, 2 + i % 200, 3) for i in range(256 - len(colours))]
+    write_png(path, 32, [[table.index(p[:3]) for p in row] for row in picture], 3, table)
+
+
+def bitmaps_pillow(probe, work):
+    need_pillow()
+    cases = [
+        ("8-bit, 16 palette entries", VGA, 16),
+        ("8-bit, 256 palette entries", VGA[:10], 256),
+    ]
+    for seed, (label, colours, size) in enumerate(cases):
+        picture = random_picture(seed, colours)
+        table = list(colours) + [(5, 6 + i % 200, 7) for i in range(size - len(colours))]
+        im = Image.new("P", (32, 32))
+        im.putpalette([v for c in table for v in c])
+        im.putdata([table.index(p[:3]) for row in picture for p in row])
+        target = os.path.join(work, "pil.bmp")
+        im.save(target)
+        check_import("Pillow " + label, probe_load(probe, target), picture)
+    # Greyscale: a 256-level table, so white is in it even when unused.
+    greys = [(v, v, v) for v in range(0, 240, 16)]  # 15 levels, no white
+    picture = random_picture(5, greys)
+    im = Image.new("L", (32, 32))
+    im.putdata([p[0] for row in picture for p in row])
+    target = os.path.join(work, "grey.bmp")
+    im.save(target)
+    check_import("Pillow greyscale", probe_load(probe, target), picture)
+
+
+# --- icons written by other programs ---------------------------------------
+
+
+def icons_imagemagick(probe, work):
+    convert = convert_program()
+    for seed, colours in ((1, VGA[:15]), (2, VGA[3:])):
+        picture = random_picture(seed, colours, transparent=True)
+        source = os.path.join(work, "source.png")
+        write_source_png(picture, source)
+        target = os.path.join(work, "im.ico")
+        run([convert, source, "-type", "PaletteAlpha", target])
+        check_written_icon("ImageMagick", target)
+        editor = probe_load(probe, target)
+        check_icon_load("ImageMagick icon %d" % seed, editor, picture)
+        if editor.hotspot != (1, 4):
+            raise Failure("ImageMagick icon: hot spot %s, expected planes 1 and bit count 4" % (editor.hotspot,))
+
+
+def icons_icotool(probe, work):
+    icotool = need_icotool()
+    for seed, colours in ((3, VGA[:15]), (4, VGA[1:])):
+        picture = random_picture(seed, colours, transparent=True)
+        source = os.path.join(work, "source.png")
+        write_source_png(picture, source)
+        target = os.path.join(work, "ico.ico")
+        run([icotool, "-c", "-b", "4", "-o", target, source])
+        check_written_icon("icotool", target)
+        editor = probe_load(probe, target)
+        check_icon_load("icotool icon %d" % seed, editor, picture)
+        if editor.hotspot != (1, 4):
+            raise Failure("icotool icon: hot spot %s" % (editor.hotspot,))
+
+
+def check_written_icon(who, path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != 766 or data[36] != 4:
+        raise Failure("%s wrote %d bytes at %d bits, not a 766-byte 4-bit icon" % (who, len(data), data[36]))
+
+
+# --- icons the editor writes, read by other programs -----------------------
+
+# Hot spots that matter: 0, 0; a column of 2 or more in the planes field; a
+# row that is not a usual bit count.
+HOTSPOTS = [(0, 0), (1, 4), (2, 0), (31, 31), (5, 9), None, None, None]
+
+
+def saved_icons(probe, work, reader):
+    for seed, hotspot in enumerate(HOTSPOTS):
+        target = os.path.join(work, "ours%d.ico" % seed)
+        editor = probe_save(probe, target, seed + 100, hotspot)
+        with open(target, "rb") as f:
+            if len(f.read()) != 766:
+                raise Failure("the editor wrote a file that is not 766 bytes")
+        expected = [[editor.rgba(x, y) for x in range(32)] for y in range(32)]
+        compare("%s, hot spot %s" % (reader.__name__, editor.hotspot), expected, reader(target, work))
+
+
+def read_with_pillow(path, work):
+    need_pillow()
+    im = Image.open(path)
+    if im.size != (32, 32):
+        raise Failure("Pillow reads %s as %s" % (path, im.size))
+    data = list(im.convert("RGBA").getdata())
+    return [data[32 * y:32 * y + 32] for y in range(32)]
+
+
+def read_with_imagemagick(path, work):
+    convert = convert_program()
+    size = run([convert, path, "-format", "%w %h", "info:"]).decode().split()
+    if size != ["32", "32"]:
+        raise Failure("ImageMagick reads %s as %s" % (path, size))
+    raw = run([convert, path, "-depth", "8", "rgba:-"])
+    data = [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+    return [data[32 * y:32 * y + 32] for y in range(32)]
+
+
+def read_with_icotool(path, work):
+    icotool = need_icotool()
+    listing = run([icotool, "-l", path]).decode()
+    if "--width=32 --height=32" not in listing:
+        raise Failure("icotool lists %s as %s" % (path, listing.strip()))
+    png = os.path.join(work, "extracted.png")
+    run([icotool, "-x", "-o", png, path])
+    if Image is None:
+        convert_program()  # read_rgba falls back on convert
+    return read_rgba(png)
+
+
+CHECKS = {
+    "bitmaps-imagemagick": bitmaps_imagemagick,
+    "bitmaps-pillow": bitmaps_pillow,
+    "icons-imagemagick": icons_imagemagick,
+    "icons-icotool": icons_icotool,
+    "saved-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow),
+    "saved-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick),
+    "saved-icotool": lambda probe, work: saved_icons(probe, work, read_with_icotool),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("check", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="tesselyn-interop-") as work:
+        try:
+            CHECKS[args.check](args.probe, work)
+        except Skip as e:
+            print("skipped: %s" % e)
+            return SKIP
+        except Failure as e:
+            print("FAILED: %s" % e)
+            return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

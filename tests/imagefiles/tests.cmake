@@ -1,0 +1,29 @@
+# Tests against other programs' image files and readers (ImageMagick,
+# Pillow, icotool), through tools/icon_probe. A check whose program is
+# missing exits 77 and is reported as skipped.
+
+# The first Python 3 that has Pillow, else any Python 3.
+set(interop_python "")
+find_program(interop_python_on_path NAMES python3)
+foreach(candidate ${interop_python_on_path} /usr/bin/python3 /usr/local/bin/python3)
+  if(EXISTS "${candidate}" AND NOT interop_python)
+    execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE has_pillow OUTPUT_QUIET ERROR_QUIET)
+    if(has_pillow EQUAL 0)
+      set(interop_python "${candidate}")
+    endif()
+  endif()
+endforeach()
+if(NOT interop_python AND interop_python_on_path)
+  set(interop_python "${interop_python_on_path}")
+endif()
+
+if(interop_python)
+  foreach(check bitmaps-imagemagick bitmaps-pillow icons-imagemagick icons-icotool saved-pillow saved-imagemagick
+                saved-icotool)
+    add_test(NAME interop.${check}
+             COMMAND "${interop_python}" ${CMAKE_CURRENT_LIST_DIR}/interop.py --probe $<TARGET_FILE:icon_probe> ${check})
+    set_tests_properties(interop.${check} PROPERTIES LABELS interop SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
+else()
+  message(STATUS "No Python 3: the interop tests are left out")
+endif()
