@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "platform/font8x16.h"
@@ -18,6 +19,12 @@ void Put(Raster& r, int64_t x, int64_t y, uint8_t colour) {
 
 // floor(a / b) for b > 0.
 Wide FloorDiv(Wide a, Wide b) {
+  constexpr Wide small = Wide(1) << 62;
+  if (a > -small && a < small && b < small) {  // the usual case, without 128-bit division
+    int64_t q = int64_t(a) / int64_t(b);
+    if ((int64_t(a) % int64_t(b) != 0) && (a < 0)) --q;
+    return q;
+  }
   Wide q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return q;
@@ -26,6 +33,12 @@ Wide FloorDiv(Wide a, Wide b) {
 // floor(sqrt(v)) for v >= 0.
 Wide ISqrt(Wide v) {
   if (v <= 0) return 0;
+  if (v < (Wide(1) << 52)) {  // exact enough in a double; polished below
+    int64_t s = int64_t(std::sqrt(double(int64_t(v))));
+    while (s > 0 && Wide(s) * s > v) --s;
+    while (Wide(s + 1) * (s + 1) <= v) ++s;
+    return s;
+  }
   Wide s = Wide(std::sqrt(static_cast<long double>(v)));
   for (int i = 0; i < 4 && s > 0; ++i) s = (s + v / s) / 2;  // Newton polishes the estimate
   while (s > 0 && s * s > v) --s;
@@ -129,43 +142,66 @@ void QuarterSigns(Quarter q, int& sx, int& sy) {
 }
 
 // Scanline flood fill of the 4-connected area of non-border pixels around the
-// seed. The visited map keeps it finite whatever the fill colour is.
+// seed. When the fill colour differs from the border (or varies, as the
+// checker does), the area is first marked with a value no colour has, which
+// keeps the fill finite, and the marked spans then take their colours. Each
+// span remembers the span it grew from, so the row back towards it is only
+// scanned beyond that span. The cost follows the area, not the raster.
 template <typename ColourAt>
 void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
   if (!r.Contains(x, y)) return;
+  constexpr uint8_t mark = 0x80;
   const uint8_t stop = uint8_t(border & 15);
   if (r.At(x, y) == stop) return;
+  bool direct = false;  // filled pixels become border pixels themselves
+  if constexpr (std::is_integral_v<ColourAt>) direct = uint8_t(colourAt & 15) == stop;
+  const uint8_t fill = direct ? stop : mark;
   const int w = r.width;
-  std::vector<uint8_t> visited(size_t(w) * size_t(r.height), 0);
   auto pixelRow = [&](int py) { return &r.At(0, py); };
-  auto visitedRow = [&](int py) { return &visited[size_t(py) * size_t(w)]; };
   struct Seed {
-    int x, y;
+    int x, y, dir, parentLeft, parentRight;  // grown from row y - dir, span [parentLeft, parentRight]
   };
-  std::vector<Seed> stack{{x, y}};
+  struct Span {
+    int y, left, right;
+  };
+  std::vector<Seed> stack{{x, y, 0, 1, 0}};
+  std::vector<Span> spans;
+  auto scan = [&](int ny, int from, int to, int dir, int left, int right) {
+    const uint8_t* near = pixelRow(ny);
+    for (int px = from; px <= to;) {
+      while (px <= to && (near[px] == stop || near[px] == mark)) ++px;
+      if (px > to) break;
+      stack.push_back({px, ny, dir, left, right});
+      while (px <= to && near[px] != stop && near[px] != mark) ++px;
+    }
+  };
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
     uint8_t* pixels = pixelRow(s.y);
-    uint8_t* seen = visitedRow(s.y);
-    if (seen[s.x] || pixels[s.x] == stop) continue;
+    if (pixels[s.x] == stop || pixels[s.x] == mark) continue;
     int left = s.x, right = s.x;
-    while (left > 0 && !seen[left - 1] && pixels[left - 1] != stop) --left;
-    while (right < w - 1 && !seen[right + 1] && pixels[right + 1] != stop) ++right;
-    for (int px = left; px <= right; ++px) {
-      seen[px] = 1;
-      pixels[px] = uint8_t(colourAt(px, s.y) & 15);
-    }
-    for (int ny : {s.y - 1, s.y + 1}) {
+    while (left > 0 && pixels[left - 1] != stop && pixels[left - 1] != mark) --left;
+    while (right < w - 1 && pixels[right + 1] != stop && pixels[right + 1] != mark) ++right;
+    std::fill(pixels + left, pixels + right + 1, fill);
+    if (!direct) spans.push_back({s.y, left, right});
+    for (int dir : {-1, 1}) {
+      const int ny = s.y + dir;
       if (ny < 0 || ny >= r.height) continue;
-      const uint8_t* near = pixelRow(ny);
-      const uint8_t* nearSeen = visitedRow(ny);
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool open = !nearSeen[px] && near[px] != stop;
-        if (open && !inRun) stack.push_back({px, ny});
-        inRun = open;
+      if (dir == -s.dir) {  // back towards the parent: only beyond its span
+        scan(ny, left, std::min(right, s.parentLeft - 1), dir, left, right);
+        scan(ny, std::max(left, s.parentRight + 1), right, dir, left, right);
+      } else {
+        scan(ny, left, right, dir, left, right);
       }
+    }
+  }
+  for (const Span& span : spans) {
+    uint8_t* pixels = pixelRow(span.y);
+    if constexpr (std::is_integral_v<ColourAt>) {
+      std::fill(pixels + span.left, pixels + span.right + 1, uint8_t(colourAt & 15));
+    } else {
+      for (int px = span.left; px <= span.right; ++px) pixels[px] = uint8_t(colourAt(px, span.y) & 15);
     }
   }
 }
@@ -193,6 +229,25 @@ void RasterLine(Raster& r, int x0, int y0, int x1, int y1, int colour, uint16_t 
   };
   if (major == 0) {
     if (styled(0)) plot(a0, b0);
+    return;
+  }
+  if (minor == 0) {  // most lines: one clipped run along the major axis
+    if (b0 < 0 || b0 >= bSize) return;
+    int64_t lo, hi;
+    OnRasterSpan(a0, sa, aSize, lo, hi);
+    hi = std::min(hi, major);
+    if (lo > hi) return;
+    const int64_t first = std::min(a0 + sa * lo, a0 + sa * hi), last = std::max(a0 + sa * lo, a0 + sa * hi);
+    if (style == SolidStyle) {
+      if (xMajor) {
+        std::fill(&r.At(int(first), int(b0)), &r.At(int(last), int(b0)) + 1, c);
+      } else {
+        for (int64_t a = first; a <= last; ++a) r.At(int(b0), int(a)) = c;
+      }
+      return;
+    }
+    for (int64_t i = lo; i <= hi; ++i)
+      if (styled(i)) plot(a0 + sa * i, b0);
     return;
   }
   // Steps whose major coordinate is on the raster...
@@ -277,9 +332,7 @@ void RasterEllipse(Raster& r, int cx, int cy, int radiusX, int radiusY, int colo
   }
 }
 
-void RasterFill(Raster& r, int x, int y, int colour, int border) {
-  FloodFill(r, x, y, border, [colour](int, int) { return colour; });
-}
+void RasterFill(Raster& r, int x, int y, int colour, int border) { FloodFill(r, x, y, border, colour); }
 
 void RasterTileFill(Raster& r, int x, int y, int border) { FloodFill(r, x, y, border, CheckerColour); }
 
