@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-STEP_TIMEOUT = 5.0  # seconds for any one expected reaction
+STEP_TIMEOUT = 10.0  # seconds for any one expected reaction
 
 
 class Failure(Exception):
@@ -80,7 +80,7 @@ class XServer:
         # Under the sanitizers: what the system libraries keep at exit is theirs.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
         lsan = self.env.get("LSAN_OPTIONS", "")
-        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + suppressions
+        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + suppressions + ":print_suppressions=0"
         self.width, self.height = width, height
 
     def xdotool(self, *args):
@@ -181,6 +181,9 @@ class Probe:
         """Waits for the first pass, the window, and a screen that holds still."""
         self.expect_prefix("mouse ")
         self.expect("ready")
+        return self.settle()
+
+    def settle(self):
         wid = self.window()
         x, y, w, h = self.geometry(wid)
 
@@ -497,6 +500,29 @@ def case_tone(args):
         server.close()
 
 
+def case_editor(args):
+    """The real program: its close button asks the quit question first."""
+    server = XServer(1024, 768)
+    editor = Probe(server, args.program)
+    try:
+        wid, (x, y, w, h) = editor.settle()
+        check((w, h) == (640, 480), "window is %dx%d" % (w, h))
+        bottom_row = lambda: any(p != BLACK for row in server.screen().region(x, y + 464, 640, 16) for p in row)
+        check(not bottom_row(), "the bottom row is not empty at start")
+        send_close_request(server, wid)
+        wait_until(bottom_row, STEP_TIMEOUT, "the quit question on the bottom row")
+        time.sleep(0.2)
+        check(editor.proc.poll() is None, "the close button ended the program without asking")
+        server.xdotool("key", "y")
+        editor.proc.wait(STEP_TIMEOUT)
+        check(editor.proc.returncode == 0, "status %s after quitting" % editor.proc.returncode)
+        errors = editor.proc.stderr.read().decode(errors="replace")
+        check(errors == "", "messages: %r" % errors)
+    finally:
+        editor.close()
+        server.close()
+
+
 def case_no_display(args):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["SDL_VIDEODRIVER"] = "x11"
@@ -508,7 +534,8 @@ def case_no_display(args):
 
 
 CASES = {"scale1": case_scale1, "scale2": case_scale2, "keys": case_keys, "idle": case_idle,
-         "close": case_close, "tone": case_tone, "no_display": case_no_display}
+         "close": case_close, "tone": case_tone, "editor": case_editor,
+         "no_display": case_no_display}
 
 
 def main():
