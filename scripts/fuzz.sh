@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the LoadIcon fuzzer (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs it from the seed files.
+#   scripts/fuzz.sh [SECONDS]     run for SECONDS (default 60)
+# Exits non-zero on any crash, leak, hang or sanitizer report; the input that
+# caused it is left in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+case "$seconds" in
+  '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;;
+esac
+out=build-fuzz
+cxx=${CXX_FUZZ:-clang++}
+jobs=$(nproc)
+mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
+
+flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc)
+
+# The editor's code without the window; a file is built again when it or
+# any header is newer than its object.
+objects=()
+pids=()
+failed=0
+while IFS= read -r source; do
+  object="$out/obj/$(echo "${source#src/}" | tr '/' '_').o"
+  objects+=("$object")
+  if [ -f "$object" ] && [ ! "$source" -nt "$object" ] && [ -z "$(find src -name '*.h' -newer "$object" -print -quit)" ]; then
+    continue
+  fi
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' | sort)
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if [ "$failed" -ne 0 ]; then
+  echo "fuzz.sh: the editor's code did not build" >&2
+  exit 1
+fi
+"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -o "$out/load_icon_fuzzer"
+
+python3 tests/fuzz/make_seeds.py "$out/seeds"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+log="$out/fuzz.log"
+status=0
+"$out/load_icon_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
+
+runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+if [ -z "$runs" ]; then
+  runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo 0)
+fi
+tail -n 20 "$log"
+per_minute=$(( seconds > 0 ? runs * 60 / seconds : runs ))
+echo "fuzz.sh: $runs executions in $seconds s (about $per_minute per minute), exit status $status"
+if [ "$status" -ne 0 ] || grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
+  echo "fuzz.sh: FAILED, see $log and $out/artifacts/" >&2
+  exit 1
+fi

@@ -1,0 +1,85 @@
+// libFuzzer target: arbitrary bytes as the file LoadIcon opens (and, for
+// "BM", ImportBitmap), on the headless platform. Whatever loads must also
+// save and load back unchanged. Built and run by scripts/fuzz.sh.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/start_up.h"
+#include "imagefiles/icon_reader.h"
+#include "imagefiles/icon_writer.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+// One file in memory, read as the file layer reads: zeros past the end.
+class MemoryFiles : public Files {
+ public:
+  std::string name;
+  std::vector<uint8_t> bytes;
+  int open = 0;
+
+  int OpenForReading(const std::string& n) override {
+    if (n != name) return -1;
+    ++open;
+    return 3;
+  }
+  int64_t Length(int) override { return int64_t(bytes.size()); }
+  void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override {
+    if (handle != 3 || open <= 0) __builtin_trap();  // read through a closed handle
+    std::memset(out, 0, count);
+    if (offset < 0 || uint64_t(offset) >= bytes.size()) return;
+    size_t n = std::min(count, bytes.size() - size_t(offset));
+    std::memcpy(out, bytes.data() + offset, n);
+  }
+  void Close(int) override { --open; }
+  WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* data, size_t count) override {
+    name = n;
+    bytes.assign(data, data + count);
+    return WriteOutcome::Written;
+  }
+};
+
+struct World {
+  HeadlessPlatform hp;
+  Editor ed;
+  MemoryFiles files;
+  World() {
+    hp.keyWhenEmpty = "y";
+    ed.io = hp.Services();
+    StartUp(ed);
+    ed.io.files = &files;
+  }
+};
+
+bool SamePicture(const Editor& a, const Editor& b) {
+  if (a.icon.cell != b.icon.cell) return false;
+  for (size_t i = 0; i < 16; ++i)
+    if (a.palette.entry[i].level != b.palette.entry[i].level) return false;
+  return a.state.HotSpotX == b.state.HotSpotX && a.state.HotSpotY == b.state.HotSpotY;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static World* world = new World;
+  Editor& ed = world->ed;
+  MemoryFiles& files = world->files;
+  for (auto& column : ed.icon.cell) column.fill(0);
+  ed.state.FileName = files.name = "fuzz.ico";
+  files.bytes.assign(data, data + size);
+
+  std::string message = LoadIcon(ed);
+  if (files.open != 0) __builtin_trap();  // a file left open
+  for (const auto& column : ed.icon.cell)
+    for (int v : column)
+      if (v < -1 || v > 15) __builtin_trap();
+  if (!LoadSucceeded(message)) return 0;
+
+  Editor loaded = ed;
+  if (SaveIcon(ed) != "Save complete") __builtin_trap();
+  for (auto& column : ed.icon.cell) column.fill(7);
+  if (LoadIcon(ed) != "Loaded successfully" || !SamePicture(ed, loaded)) __builtin_trap();
+  return 0;
+}
