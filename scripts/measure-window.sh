@@ -4,8 +4,11 @@
 # /proc after start-up settles), and CPU time and wake-ups per thread over 10 s
 # of idling (from /proc). Prints a small table.
 #
-#   scripts/measure-window.sh [BUILD_DIR] [--runs N] [--idle SECONDS]
+#   scripts/measure-window.sh [BUILD_DIR] [--runs N] [--idle SECONDS] [--screen WxH]
 #
+# The Xvfb screen is 1024x768 (scale 1) unless --screen says otherwise; at
+# 1280x960 and above the window opens at scale 2, with a surface four times
+# the size.
 # BUILD_DIR defaults to build/ (configure it with -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # or Release for meaningful figures). Both the editor (tesselyn) and the window
 # probe are measured; a program that ends by itself during the idle time is
@@ -16,10 +19,12 @@ cd "$(dirname "$0")/.."
 build=build
 runs=7
 idle=10
+screen=1024x768
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
     *) build=$1; shift ;;
   esac
 done
@@ -33,10 +38,10 @@ for p in "$build/src/platform/sdl/tesselyn" "$build/src/platform/sdl/tesselyn_wi
 done
 [ ${#programs[@]} -gt 0 ] || { echo "measure-window: no SDL programs in $build (build it first)" >&2; exit 1; }
 
-exec python3 - "$runs" "$idle" "${programs[@]}" <<'PYTHON'
+exec python3 - "$runs" "$idle" "$screen" "${programs[@]}" <<'PYTHON'
 import ctypes, os, secrets, select, statistics, subprocess, sys, tempfile, time
 
-runs, idle, programs = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3:]
+runs, idle, screen, programs = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], sys.argv[4:]
 
 workdir = tempfile.mkdtemp(prefix="tesselyn-measure-")
 auth = os.path.join(workdir, "auth")
@@ -44,7 +49,7 @@ open(auth, "w").close()
 cookie = secrets.token_hex(16)
 subprocess.run(["xauth", "-q", "-f", auth, "add", ":0", ".", cookie], check=True, timeout=10)
 rfd, wfd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", screen + "x24", "-nolisten", "tcp",
                          "-auth", auth], pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 os.close(wfd)
 number = b""
