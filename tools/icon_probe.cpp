@@ -19,7 +19,8 @@ namespace {
 void Dump(const Editor& ed, const std::string& message) {
   std::printf("message %s\n", message.c_str());
   std::printf("hotspot %d %d\n", ed.state.HotSpotX, ed.state.HotSpotY);
-  for (const auto& e : ed.palette.entry) std::printf("palette %d %d %d\n", e.level[0], e.level[1], e.level[2]);
+  for (const auto& e : ed.palette.entry)
+    std::printf("palette %d %d %d\n", e.level[0], e.level[1], e.level[2]);
   for (size_t y = 0; y < 32; ++y) {
     std::printf("row");
     for (size_t x = 0; x < 32; ++x) std::printf(" %d", ed.icon.cell[x][y]);
