@@ -1,0 +1,143 @@
+// The three file operations on real files in a temporary folder: loading an
+// icon, saving one to a new name, and importing a 32 x 32, 8-bit bitmap.
+// scripts/bench counts their instructions with callgrind over the fixed runs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/editor.h"
+#include "core/start_up.h"
+#include "imagefiles/icon_reader.h"
+#include "imagefiles/icon_writer.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+// A fresh folder for the run's files, removed at the end.
+struct Folder {
+  std::string path;
+  Folder() {
+    char pattern[] = "/tmp/tesselyn-bench-XXXXXX";
+    if (::mkdtemp(pattern)) path = pattern;
+  }
+  ~Folder() {
+    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+  }
+  // The editor's name for a file in the folder ("\" separates directories).
+  std::string EditorName(const std::string& file) const {
+    std::string name = path + "/" + file;
+    for (char& c : name)
+      if (c == '/') c = '\\';
+    return name;
+  }
+  std::string HostName(const std::string& file) const { return path + "/" + file; }
+};
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// 32 x 32 at 8 bits with a 256-entry table of which 16 entries are used.
+std::vector<uint8_t> EightBitBitmap() {
+  const size_t tableAt = 54, pixelsAt = tableAt + 4 * 256, size = pixelsAt + 32 * 32;
+  std::vector<uint8_t> b(size, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, uint32_t(size));
+  Put32(b, 10, uint32_t(pixelsAt));
+  Put32(b, 14, 40);
+  Put32(b, 18, 32);
+  Put32(b, 22, 32);
+  b[26] = 1;
+  b[28] = 8;
+  for (size_t i = 0; i < 256; ++i) {
+    b[tableAt + 4 * i] = uint8_t(i * 16);
+    b[tableAt + 4 * i + 1] = uint8_t(255 - i);
+    b[tableAt + 4 * i + 2] = uint8_t(i * 3);
+  }
+  for (size_t p = 0; p < 32 * 32; ++p) b[pixelsAt + p] = uint8_t(((p % 32) + (p / 32) * 5) % 16 * 7);
+  return b;
+}
+
+struct Scene {
+  HeadlessPlatform hp;
+  Editor ed;
+  Folder folder;
+  Scene() {
+    ed.io = hp.Services();
+    StartUp(ed);
+    for (int x = 0; x < 32; ++x)
+      for (int y = 0; y < 32; ++y) ed.icon.cell[size_t(x)][size_t(y)] = (x * 7 + y * 3) % 17 - 1;
+    ed.state.HotSpotX = 5;
+    ed.state.HotSpotY = 9;
+  }
+};
+
+void BM_LoadIcon(benchmark::State& state) {
+  Scene scene;
+  auto bytes = EncodeIcon(scene.ed);
+  WriteBytes(scene.folder.HostName("bench.ico"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const std::string name = scene.folder.EditorName("bench.ico");
+  std::string result;
+  for (auto _ : state) {
+    scene.ed.state.FileName = name;
+    result = LoadIcon(scene.ed);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (!LoadSucceeded(result)) state.SkipWithError("the icon did not load");
+}
+
+// Each save goes to a name that does not exist, so no question is asked;
+// removing the file is outside the timing (and outside SaveIcon's count).
+void BM_SaveIconNewName(benchmark::State& state) {
+  Scene scene;
+  const std::string name = scene.folder.EditorName("saved.ico");
+  const std::string host = scene.folder.HostName("saved.ico");
+  std::string result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(host.c_str());
+    scene.ed.state.FileName = name;
+    state.ResumeTiming();
+    result = SaveIcon(scene.ed);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (result != "Save complete") state.SkipWithError("nothing was saved");
+}
+
+void BM_ImportBitmap(benchmark::State& state) {
+  Scene scene;
+  WriteBytes(scene.folder.HostName("bench.bmp"), EightBitBitmap());
+  const std::string name = scene.folder.EditorName("bench.bmp");
+  std::string result;
+  for (auto _ : state) {
+    scene.ed.state.FileName = name;
+    result = LoadIcon(scene.ed);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (!LoadSucceeded(result)) state.SkipWithError("the bitmap did not import");
+}
+
+BENCHMARK(BM_LoadIcon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveIconNewName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportBitmap)->Unit(benchmark::kMicrosecond);
+// Fixed counts for instruction counting under callgrind.
+BENCHMARK(BM_LoadIcon)->Name("BM_LoadIcon/fixed100")->Iterations(100);
+BENCHMARK(BM_SaveIconNewName)->Name("BM_SaveIconNewName/fixed100")->Iterations(100);
+BENCHMARK(BM_ImportBitmap)->Name("BM_ImportBitmap/fixed100")->Iterations(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
