@@ -156,10 +156,11 @@ bool SdlPlatform::Present() {
     }
   }
   if (!changed && !needFullPresent_) return false;
-  if (changed) drawnSinceReading_ = true;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return changed;  // try again at the next present
+  // Where the window cannot take the frame now, the next present tries
+  // again; until then the editor is not kept awake for it.
+  if (!surface) return false;
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
       surface->format->format != surfaceFormat_) {
     surface_ = surface;
@@ -171,7 +172,7 @@ bool SdlPlatform::Present() {
     shadow_ = nullptr;
     if (surface->format->BytesPerPixel != 4) {
       shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth_, surfaceHeight_, 32, SDL_PIXELFORMAT_RGB888);
-      if (!shadow_) return changed;
+      if (!shadow_) return false;
     }
     needFullPresent_ = true;
     coloursChanged = true;
@@ -186,7 +187,7 @@ bool SdlPlatform::Present() {
       table_[i] = SDL_MapRGB(target->format, colours[i].red, colours[i].green, colours[i].blue);
   }
 
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return changed;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   if (needFullPresent_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   ConvertRows(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
               view_, row0, row1);
@@ -210,6 +211,7 @@ bool SdlPlatform::Present() {
   presentedColours_ = colours;
   presentedValid_ = true;
   needFullPresent_ = false;
+  if (changed) drawnSinceReading_ = true;
   return changed;
 }
 
