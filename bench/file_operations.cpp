@@ -71,6 +71,20 @@ std::vector<uint8_t> EightBitBitmap() {
   return b;
 }
 
+// The counted calls: StartUp loads too, so the instruction counts follow
+// these rather than LoadIcon itself. The use after the call keeps it from
+// becoming a jump, which callgrind would not count as inside.
+__attribute__((noinline)) std::string CountedLoad(Editor& ed) {
+  std::string result = LoadIcon(ed);
+  benchmark::DoNotOptimize(result.data());
+  return result;
+}
+__attribute__((noinline)) std::string CountedSave(Editor& ed) {
+  std::string result = SaveIcon(ed);
+  benchmark::DoNotOptimize(result.data());
+  return result;
+}
+
 struct Scene {
   HeadlessPlatform hp;
   Editor ed;
@@ -93,7 +107,7 @@ void BM_LoadIcon(benchmark::State& state) {
   std::string result;
   for (auto _ : state) {
     scene.ed.state.FileName = name;
-    result = LoadIcon(scene.ed);
+    result = CountedLoad(scene.ed);
     benchmark::DoNotOptimize(result.data());
   }
   if (!LoadSucceeded(result)) state.SkipWithError("the icon did not load");
@@ -111,7 +125,7 @@ void BM_SaveIconNewName(benchmark::State& state) {
     ::unlink(host.c_str());
     scene.ed.state.FileName = name;
     state.ResumeTiming();
-    result = SaveIcon(scene.ed);
+    result = CountedSave(scene.ed);
     benchmark::DoNotOptimize(result.data());
   }
   if (result != "Save complete") state.SkipWithError("nothing was saved");
@@ -124,7 +138,7 @@ void BM_ImportBitmap(benchmark::State& state) {
   std::string result;
   for (auto _ : state) {
     scene.ed.state.FileName = name;
-    result = LoadIcon(scene.ed);
+    result = CountedLoad(scene.ed);
     benchmark::DoNotOptimize(result.data());
   }
   if (!LoadSucceeded(result)) state.SkipWithError("the bitmap did not import");
