@@ -39,7 +39,7 @@ done
 [ ${#programs[@]} -gt 0 ] || { echo "measure-window: no SDL programs in $build (build it first)" >&2; exit 1; }
 
 exec python3 - "$runs" "$idle" "$screen" "${programs[@]}" <<'PYTHON'
-import ctypes, os, secrets, select, statistics, subprocess, sys, tempfile, time
+import ctypes, os, secrets, select, shutil, statistics, subprocess, sys, tempfile, time
 
 runs, idle, screen, programs = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], sys.argv[4:]
 
@@ -195,6 +195,7 @@ for program in programs:
                  str(nthreads), "; ".join(per_thread), ""))
 
 stop(xvfb)
+shutil.rmtree(workdir, ignore_errors=True)
 headers = ("program", "launch->map ms (median / best of %d)" % runs, "RSS / peak MB", "threads",
            "idle %g s per thread: CPU, wake-ups" % idle)
 widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(len(headers))]
