@@ -1,9 +1,9 @@
 #include "platform/headless_platform.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/png_writer.h"
 
 HeadlessPlatform::HeadlessPlatform() {
   for (auto& row : textCells) row.fill(' ');
@@ -112,31 +112,12 @@ std::string HeadlessPlatform::WaitKey() {
 }
 
 bool HeadlessPlatform::SavePng(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
+  std::vector<uint8_t> rgb;
+  rgb.reserve(size_t(ScreenWidth) * ScreenHeight * 3);
+  auto expand = [](uint8_t v) { return uint8_t((v * 255 + 31) / 63); };
+  for (uint8_t index : screen.pixels) {
+    ColourRegister c = Shown(index);
+    rgb.insert(rgb.end(), {expand(c.red), expand(c.green), expand(c.blue)});
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(size_t(ScreenWidth) * 3);
-  auto expand = [](uint8_t v) { return png_byte((v * 255 + 31) / 63); };
-  for (int y = 0; y < ScreenHeight; ++y) {
-    for (int x = 0; x < ScreenWidth; ++x) {
-      ColourRegister c = Shown(screen.At(x, y));
-      row[size_t(x) * 3] = expand(c.red);
-      row[size_t(x) * 3 + 1] = expand(c.green);
-      row[size_t(x) * 3 + 2] = expand(c.blue);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return WritePng(path, ScreenWidth, ScreenHeight, 3, rgb);
 }
