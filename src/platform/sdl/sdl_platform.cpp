@@ -43,7 +43,10 @@ SdlPlatform::SdlPlatform(int argc, char** argv) {
     tail += argv[i];
   }
   // The editor's names are Latin-1; a character it cannot hold shows as "?".
+  // They separate folders with "\" (which opens as "/"), so a path given
+  // here is shown and split the way a typed one is.
   commandTail_ = Latin1FromUtf8(tail, '?');
+  std::replace(commandTail_.begin(), commandTail_.end(), '/', '\\');
   for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
   for (auto& row : cells_) row.fill(' ');
 }

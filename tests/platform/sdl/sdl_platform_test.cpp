@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(SdlPlatform, CommandTailIsTheArgumentsJoinedInLatin1) {
+TEST(SdlPlatform, CommandTailIsTheArgumentsJoinedInLatin1WithEditorSeparators) {
   struct Case {
     std::vector<std::string> args;
     std::string tail;
@@ -17,6 +17,7 @@ TEST(SdlPlatform, CommandTailIsTheArgumentsJoinedInLatin1) {
       {{"tesselyn", " lead", ""}, " lead "},
       {{"tesselyn", "caf\xC3\xA9"}, "caf\xE9"},
       {{"tesselyn", "\xE2\x82\xAC.ico"}, "?.ico"},
+      {{"tesselyn", "/home/me/Icons/Ship.ico"}, "\\home\\me\\Icons\\Ship.ico"},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;
