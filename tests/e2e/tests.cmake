@@ -1,0 +1,32 @@
+# Whole sessions with the real program under Xvfb, driven with xdotool
+# (label e2e). They need Xvfb, xauth, xdotool, ImageMagick's convert and a
+# Python 3 with Pillow; without them they are left out.
+if(TARGET tesselyn)
+  find_program(TESSELYN_E2E_XVFB Xvfb)
+  find_program(TESSELYN_E2E_XAUTH xauth)
+  find_program(TESSELYN_E2E_XDOTOOL xdotool)
+  find_program(TESSELYN_E2E_CONVERT convert)
+
+  # The first Python 3 that has Pillow.
+  set(e2e_python "")
+  find_program(e2e_python_on_path NAMES python3)
+  foreach(candidate ${e2e_python_on_path} /usr/bin/python3 /usr/local/bin/python3)
+    if(EXISTS "${candidate}" AND NOT e2e_python)
+      execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE e2e_has_pillow OUTPUT_QUIET ERROR_QUIET)
+      if(e2e_has_pillow EQUAL 0)
+        set(e2e_python "${candidate}")
+      endif()
+    endif()
+  endforeach()
+
+  if(e2e_python AND TESSELYN_E2E_XVFB AND TESSELYN_E2E_XAUTH AND TESSELYN_E2E_XDOTOOL AND TESSELYN_E2E_CONVERT)
+    foreach(case paint_and_save missing_file bitmap help close_button resized)
+      add_test(NAME e2e_${case}
+               COMMAND "${e2e_python}" ${CMAKE_CURRENT_LIST_DIR}/e2e_test.py --program $<TARGET_FILE:tesselyn>
+                       --font ${PROJECT_SOURCE_DIR}/src/platform/font8x16.cpp --case ${case})
+      set_tests_properties(e2e_${case} PROPERTIES LABELS e2e TIMEOUT 60)
+    endforeach()
+  else()
+    message(STATUS "Xvfb, xauth, xdotool, convert or Python 3 with Pillow not found: the e2e tests are left out")
+  endif()
+endif()
