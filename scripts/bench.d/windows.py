@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Launch time, idle memory and idle CPU of window programs under one Xvfb.
 
-    windows.py OUT.json --runs N --idle-runs K --idle SECONDS NAME=COMMAND ...
+    windows.py OUT.json --runs N --idle-runs K --idle SECONDS --screen WxH NAME=COMMAND ...
 
 For each program: N launches, each timed from the spawn to the first MapNotify
 of a top-level, not override-redirect window on the root (the X server's own
@@ -30,33 +30,35 @@ MAP_TIMEOUT = 15.0
 
 
 def parse_args(argv):
-    out, runs, idle_runs, idle, programs = argv[1], 5, 3, 10.0, []
+    out, runs, idle_runs, idle, screen, programs = argv[1], 5, 3, 10.0, "1280x1024", []
     i = 2
     while i < len(argv):
         a = argv[i]
-        if a in ("--runs", "--idle-runs", "--idle"):
+        if a in ("--runs", "--idle-runs", "--idle", "--screen"):
             value = argv[i + 1]
             i += 2
             if a == "--runs":
                 runs = int(value)
             elif a == "--idle-runs":
                 idle_runs = int(value)
+            elif a == "--screen":
+                screen = value
             else:
                 idle = float(value)
             continue
         name, _, command = a.partition("=")
         programs.append((name, command.split()))
         i += 1
-    return out, runs, min(idle_runs, runs), idle, programs
+    return out, runs, min(idle_runs, runs), idle, screen, programs
 
 
-def start_xvfb(workdir):
+def start_xvfb(workdir, screen):
     auth = os.path.join(workdir, "auth")
     open(auth, "w").close()
     cookie = secrets.token_hex(16)
     rfd, wfd = os.pipe()
     # A number the server picks itself, so that no other display is hit.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", screen + "x24", "-nolisten", "tcp",
                              "-auth", auth], pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             start_new_session=True)
     os.close(wfd)
@@ -212,7 +214,8 @@ def visible_windows(pid, env):
 
 def measure(name, command, runs, idle_runs, idle, x11, base_env, workdir):
     result = {"name": name, "command": " ".join(command), "launch_ms": [], "rss_mb": [], "threads": [],
-              "idle_cpu_ms": [], "idle_wakeups": [], "windows": [], "failures": []}
+              "idle_cpu_ms": [], "idle_wakeups": [], "windows": [], "failures": [],
+              "anon_mb": [], "file_mb": [], "shmem_mb": []}
     for run in range(runs):
         home = tempfile.mkdtemp(prefix="home-", dir=workdir)
         env = dict(base_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
@@ -238,6 +241,8 @@ def measure(name, command, runs, idle_runs, idle, x11, base_env, workdir):
             result["windows"].append(visible_windows(proc.pid, env))
             pids = tree(proc.pid)
             result["rss_mb"].append(sum(status_kb(p, "VmRSS") for p in pids) / 1024)
+            for key, field in (("anon_mb", "RssAnon"), ("file_mb", "RssFile"), ("shmem_mb", "RssShmem")):
+                result[key].append(sum(status_kb(p, field) for p in pids) / 1024)
             result["threads"].append(sum(status_kb(p, "Threads") for p in pids))
             if run < idle_runs:
                 before = counters(proc.pid)
@@ -253,18 +258,18 @@ def measure(name, command, runs, idle_runs, idle, x11, base_env, workdir):
         finally:
             stop(proc)
             shutil.rmtree(home, ignore_errors=True)
-    for key in ("launch_ms", "rss_mb", "threads", "idle_cpu_ms", "idle_wakeups", "windows"):
+    for key in ("launch_ms", "rss_mb", "anon_mb", "file_mb", "shmem_mb", "threads", "idle_cpu_ms", "idle_wakeups", "windows"):
         values = result[key]
         result[key + "_median"] = statistics.median(values) if values else None
     return result
 
 
 def main():
-    out, runs, idle_runs, idle, programs = parse_args(sys.argv)
+    out, runs, idle_runs, idle, screen, programs = parse_args(sys.argv)
     workdir = tempfile.mkdtemp(prefix="tesselyn-bench-windows-")
     xvfb = None
     try:
-        xvfb, display, auth = start_xvfb(workdir)
+        xvfb, display, auth = start_xvfb(workdir, screen)
         os.environ["XAUTHORITY"] = auth
         base_env = dict(os.environ, DISPLAY=display, XAUTHORITY=auth, SDL_VIDEODRIVER="x11",
                         SDL_AUDIODRIVER="dummy", NO_AT_BRIDGE="1", GTK_A11Y="none")
@@ -276,7 +281,7 @@ def main():
             print("  %s: %d launches, %d idle periods of %g s" % (name, runs, idle_runs, idle), file=sys.stderr)
             results.append(measure(name, command, runs, idle_runs, idle, x11, base_env, workdir))
         with open(out, "w") as f:
-            json.dump({"runs": runs, "idle_runs": idle_runs, "idle_seconds": idle, "settle_seconds": SETTLE,
+            json.dump({"runs": runs, "idle_runs": idle_runs, "idle_seconds": idle, "settle_seconds": SETTLE, "screen": screen,
                        "programs": results}, f, indent=1)
     finally:
         if xvfb is not None:
