@@ -144,8 +144,15 @@ void BM_ImportBitmap(benchmark::State& state) {
   if (!LoadSucceeded(result)) state.SkipWithError("the bitmap did not import");
 }
 
+// The 766 bytes alone, without the file system.
+void BM_EncodeIcon(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeIcon(scene.ed));
+}
+
 BENCHMARK(BM_LoadIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveIconNewName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeIcon);
 BENCHMARK(BM_ImportBitmap)->Unit(benchmark::kMicrosecond);
 // Fixed counts for instruction counting under callgrind.
 BENCHMARK(BM_LoadIcon)->Name("BM_LoadIcon/fixed100")->Iterations(100);
