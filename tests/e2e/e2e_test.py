@@ -325,17 +325,17 @@ class Tesselyn:
         self.server.xdotool("type", "--delay", "30", text)
 
     # Ending.
-    def answer_quit(self, question=QUIT_QUESTION):
+    def answer_quit(self, question=QUIT_QUESTION, ink=WHITE):
         """The quit question is on the bottom row: Y ends the program cleanly."""
-        self.expect_text(30, 1, question, what="the quit question")
+        self.expect_text(30, 1, question, ink=ink, what="the quit question")
         check(self.proc.poll() is None, "the program ended before the question was answered")
         self.keys("y")
         try:
             self.proc.wait(STEP_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end after Y")
-        check(self.proc.returncode == 0, "status %s after quitting" % self.proc.returncode)
         errors = self.proc.stderr.read().decode(errors="replace")
+        check(self.proc.returncode == 0, "status %s after quitting, stderr %r" % (self.proc.returncode, errors))
         check(errors == "", "messages on stderr: %r" % errors)
 
     def close(self):
@@ -690,10 +690,7 @@ def case_help(args, font):
         ed.park()
         ed.expect(editor_back, "the editor again")
         ed.keys("Escape")
-        ed.expect_text(30, 1, QUIT_QUESTION, ink=edited, what="the quit question")
-        ed.keys("y")
-        ed.proc.wait(STEP_TIMEOUT)
-        check(ed.proc.returncode == 0, "status %s after quitting" % ed.proc.returncode)
+        ed.answer_quit(ink=edited)
     finally:
         ed.close()
         server.close()
