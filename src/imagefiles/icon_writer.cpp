@@ -1,5 +1,6 @@
 #include "imagefiles/icon_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/pointer.h"
@@ -27,6 +28,10 @@ std::string OverwriteQuestionText(const std::string& name) {
   if (q.size() <= QuestionRoom) return q;
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
+
+// A level the keyboard took out of range before the mixer clamped it is
+// written as the mixer will show it, not as its low byte.
+uint8_t LevelByte(int32_t level) { return uint8_t(std::clamp<int32_t>(level, 0, 255)); }
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -69,9 +74,9 @@ std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed) {
   for (size_t i = 0; i < 16; ++i) {
     const auto& level = ed.palette.entry[i].level;
     uint8_t* p = &out[TableAt + 4 * i];
-    p[0] = uint8_t(level[2] & 0xFF);
-    p[1] = uint8_t(level[1] & 0xFF);
-    p[2] = uint8_t(level[0] & 0xFF);
+    p[0] = LevelByte(level[2]);
+    p[1] = LevelByte(level[1]);
+    p[2] = LevelByte(level[0]);
   }
   uint8_t* bitmap = &out[BitmapAt];
   uint8_t* mask = &out[MaskAt];

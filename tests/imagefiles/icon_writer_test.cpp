@@ -55,6 +55,25 @@ TEST(EncodeIconTest, ThePaletteIsBlueGreenRedThenZero) {
   }
 }
 
+// A level typed past 255 while the palette panel is in stays unclamped until
+// the mixer is next shown; the file must still hold the colour the mixer
+// will show, not the level's low byte.
+TEST(EncodeIconTest, LevelsOutsideTheByteRangeSaturate) {
+  struct Case {
+    int32_t level;
+    uint8_t byte;
+  };
+  const Case cases[] = {{256, 255}, {2006, 255}, {168999, 255}, {-1, 0}, {-300, 0}, {255, 255}, {0, 0}};
+  for (Case c : cases) {
+    Editor ed;
+    SetPaletteEntry(ed, 4, c.level, 7, c.level);
+    auto bytes = EncodeIcon(ed);
+    EXPECT_EQ(bytes[62 + 16], c.byte) << "blue " << c.level;
+    EXPECT_EQ(bytes[62 + 17], 7) << c.level;
+    EXPECT_EQ(bytes[62 + 18], c.byte) << "red " << c.level;
+  }
+}
+
 TEST(EncodeIconTest, BlankAndOpaqueIcons) {
   struct Case {
     const char* label;
