@@ -45,7 +45,9 @@ void PickCell(Editor& ed, int x, int y) {
   const double t = ed.io.clock->SecondsSinceMidnight();
   // Just after midnight the difference is negative, and that counts too.
   if (t - s.PickTime < 1 && x == s.PickCellX && y == s.PickCellY && !s.ButtonHeld) {
-    CellOutline(ed, s.HotSpotX, s.HotSpotY, 0);
+    // A hot spot from a file made elsewhere may lie off the grid, where no
+    // mark was drawn and the outline would land on another panel.
+    if (OnGrid(s.HotSpotX, s.HotSpotY)) CellOutline(ed, s.HotSpotX, s.HotSpotY, 0);
     s.HotSpotX = x;
     s.HotSpotY = y;
     DrawHotSpotMarker(ed);

@@ -159,6 +159,32 @@ TEST_F(PaintingTest, TwoQuickRightPressesOnOneCellMoveTheHotSpot) {
   }
 }
 
+// A file from elsewhere may put the hot spot off the grid, where no mark was
+// ever drawn; moving it must not stamp a black outline there.
+TEST_F(PaintingTest, MovingAHotSpotFromOffTheGridLeavesTheOtherPanelsAlone) {
+  for (PixelPoint old : {PixelPoint{32, 5}, PixelPoint{40, 10}, PixelPoint{200, 255}}) {
+    SCOPED_TRACE(testing::Message() << old.x << ", " << old.y);
+    s.HotSpotX = old.x;
+    s.HotSpotY = old.y;
+    ed.icon.cell[3][4] = 2;
+    s.CurrentColour = 2;  // so that picking it leaves the swatch as it is
+    loop.atHead = true;
+    Mouse(20, 33.8, 0, 2);
+    const Raster before = Screen();
+    hp.time = 10;
+    Click(3.5, 4.5, RightButton);
+    hp.time = 10.5;
+    Click(3.5, 4.5, RightButton);
+    ASSERT_EQ(s.HotSpotX, 3);
+    const Raster& after = Screen();
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x = 0; x < ScreenWidth; ++x) {
+        if (x >= Px(0) && x <= Px(32) && y >= Py(0) && y <= Py(32)) continue;
+        ASSERT_EQ(after.At(x, y), before.At(x, y)) << "pixel " << x << ", " << y;
+      }
+  }
+}
+
 TEST_F(PaintingTest, HoldingTheRightButtonNeverMovesTheHotSpot) {
   ed.icon.cell[3][4] = 2;
   hp.time = 50;
