@@ -36,6 +36,11 @@ void SilenceAlsa() {
 
 }  // namespace
 
+bool VideoDriverShowsWindows(const std::string& driver, const char* requested) {
+  if (requested && *requested && driver == requested) return true;
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev" && !driver.empty();
+}
+
 SdlPlatform::SdlPlatform(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
@@ -54,8 +59,11 @@ SdlPlatform::SdlPlatform(int argc, char** argv) {
 SdlPlatform::~SdlPlatform() {
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (shadow_) SDL_FreeSurface(shadow_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_Quit();
+  // The window and the video subsystem are left to the end of the process.
+  // While it waited for events SDL sent wake-ups to the window over a second
+  // X connection; destroying the window can overtake one of them, and SDL_Quit
+  // would then read the server's BadWindow reply and Xlib would end the
+  // program with status 1. The server removes the window when we exit.
 }
 
 bool SdlPlatform::Open(std::string& error) {
@@ -67,6 +75,14 @@ bool SdlPlatform::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: " + OneLine(SDL_GetError());
+    return false;
+  }
+  // When the display cannot be reached SDL falls back on a driver that shows
+  // nothing; the editor would then run unseen and unreachable.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!VideoDriverShowsWindows(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+    SDL_Quit();
+    error = "cannot open a window: no display could be reached";
     return false;
   }
   videoStarted_ = true;

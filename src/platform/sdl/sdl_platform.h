@@ -15,6 +15,10 @@ struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 
+// Whether SDL's chosen video driver shows windows to a user: the offscreen
+// and dummy drivers do not, unless SDL_VIDEODRIVER asked for them. Open.
+bool VideoDriverShowsWindows(const std::string& driver, const char* requested);
+
 class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
  public:
   // Keeps the arguments for the command tail; opens nothing yet.

@@ -27,6 +27,21 @@ TEST(SdlPlatform, CommandTailIsTheArgumentsJoinedInLatin1WithEditorSeparators) {
   }
 }
 
+TEST(SdlPlatform, ADriverThatShowsNothingIsRefusedUnlessAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    bool shows;
+  } cases[] = {
+      {"x11", nullptr, true},  {"wayland", "", true}, {"offscreen", nullptr, false},
+      {"dummy", "", false},    {"", nullptr, false},  {"offscreen", "offscreen", true},
+      {"dummy", "x11", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VideoDriverShowsWindows(c.driver, c.requested), c.shows)
+        << c.driver << " / " << (c.requested ? c.requested : "-");
+}
+
 TEST(SdlPlatform, RangesConfineReadingsAndSwapWhenReversed) {
   char name[] = "tesselyn";
   char* argv[] = {name};
