@@ -37,8 +37,10 @@ void ShowHelpPage(Editor& ed) {
   ed.state.KeyText = ed.io.keyboard->WaitKey();
   ed.state.HelpRequested = false;
 
+  // The mode switch makes 15 the colour of drawing and of stroke macros again.
   display.EnterGraphicsMode();
   ed.gfx.CurrentFg = 15;
+  ed.gfx.macroColour = 15;
   SetWorldWindow(ed);
   ProgramPalette(ed);
   // The mode switch wiped the arrow along with everything else.
