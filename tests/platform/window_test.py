@@ -10,96 +10,26 @@ timeout; nothing here can hang.
   window_test.py --probe PATH --program PATH --case NAME
 """
 import argparse
-import ctypes
 import os
-import re
-import secrets
 import select
-import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-STEP_TIMEOUT = 10.0  # seconds for any one expected reaction
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb  # noqa: E402
+from xvfb import STEP_TIMEOUT, Failure, check, send_close_request, wait_until  # noqa: E402
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_until(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.01)
-
-
-class XServer:
+class XServer(xvfb.XServer):
     def __init__(self, width, height):
-        self.dir = tempfile.mkdtemp(prefix="tesselyn-xvfb-")
-        self.auth = os.path.join(self.dir, "auth")
-        cookie = secrets.token_hex(16)
-        open(self.auth, "w").close()
-        subprocess.run(["xauth", "-q", "-f", self.auth, "add", ":0", ".", cookie], check=True, timeout=10)
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height),
-             "-fbdir", self.dir, "-ardelay", "3000", "-nolisten", "tcp", "-auth", self.auth],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 10
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select([read_fd], [], [], max(left, 0))
-            if not ready:
-                self.close()
-                raise Failure("Xvfb did not start")
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                self.close()
-                raise Failure("Xvfb ended at start")
-            number += chunk
-        os.close(read_fd)
-        self.display = ":" + number.decode().strip()
-        subprocess.run(["xauth", "-q", "-f", self.auth, "add", self.display, ".", cookie], check=True, timeout=10)
-        self.env = dict(os.environ, DISPLAY=self.display, XAUTHORITY=self.auth,
-                        SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        # Under the sanitizers: what the system libraries keep at exit is theirs.
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
-        lsan = self.env.get("LSAN_OPTIONS", "")
-        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + suppressions + ":print_suppressions=0"
-        self.width, self.height = width, height
-
-    def xdotool(self, *args):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
-        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(args), result.stderr.strip()))
-        return result.stdout
+        super().__init__(width, height, os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp"))
 
     def screen(self):
-        return Screen(os.path.join(self.dir, "Xvfb_screen0"))
+        return Screen(self.screen_file)
 
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(5)
-        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Screen:
@@ -226,39 +156,6 @@ class Probe:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait(5)
-
-
-def send_close_request(server, wid):
-    """What a window manager sends for the close button: WM_DELETE_WINDOW."""
-    os.environ["XAUTHORITY"] = server.auth
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    dpy = x.XOpenDisplay(server.display.encode())
-    check(dpy, "cannot open the test display")
-    ev = Event()
-    ev.client.type = 33  # ClientMessage
-    ev.client.window = int(wid)
-    ev.client.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    ev.client.format = 32
-    ev.client.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(dpy, int(wid), 0, 0, ctypes.byref(ev))
-    x.XFlush(dpy)
-    x.XCloseDisplay(dpy)
 
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
