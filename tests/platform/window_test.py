@@ -286,7 +286,11 @@ KEY_TABLE = [
     ("Escape", "27"), ("BackSpace", "8"), ("Tab", "9"), ("Return", "13"), ("Up", "0 72"), ("Left", "0 75"),
     ("Right", "0 77"), ("Down", "0 80"), ("Home", "0 71"), ("End", "0 79"), ("Prior", "0 73"),
     ("Next", "0 81"), ("Insert", "0 82"), ("a", "97"), ("shift+r", "82"), ("space", "32"), ("7", "55"),
+    ("eacute", "233"),
 ]
+
+# Latin-1 letters composed from dead keys reach names as one key each.
+COMPOSED = [(("dead_acute", "e"), "233"), (("dead_diaeresis", "o"), "246"), (("dead_circumflex", "A"), "194")]
 
 
 def case_keys(args):
@@ -301,6 +305,12 @@ def case_keys(args):
                 probe.expect("key " + codes)
             except Failure as e:
                 raise Failure("%s: %s" % (name, e))
+        for names, code in COMPOSED:
+            server.xdotool("key", *names)
+            try:
+                probe.expect("key " + code)
+            except Failure as e:
+                raise Failure("%s: %s" % (" ".join(names), e))
         probe.quiet(0.3)  # and nothing twice
     finally:
         probe.close()

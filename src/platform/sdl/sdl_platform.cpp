@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,10 @@ bool SdlPlatform::Open(std::string& error) {
   // software GL stack.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Names are Latin-1, and the C locale's input method composes all of
+  // Latin-1, dead keys included. Under a UTF-8 locale Xlib would first load a
+  // compose table for all of Unicode: about 10 ms of every start.
+  ::setenv("LC_ALL", "C", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: " + OneLine(SDL_GetError());
     return false;
