@@ -7,17 +7,7 @@ if(TARGET tesselyn)
   find_program(TESSELYN_E2E_XDOTOOL xdotool)
   find_program(TESSELYN_E2E_CONVERT convert)
 
-  # The first Python 3 that has Pillow.
-  set(e2e_python "")
-  find_program(e2e_python_on_path NAMES python3)
-  foreach(candidate ${e2e_python_on_path} /usr/bin/python3 /usr/local/bin/python3)
-    if(EXISTS "${candidate}" AND NOT e2e_python)
-      execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE e2e_has_pillow OUTPUT_QUIET ERROR_QUIET)
-      if(e2e_has_pillow EQUAL 0)
-        set(e2e_python "${candidate}")
-      endif()
-    endif()
-  endforeach()
+  tesselyn_find_pillow_python(e2e_python)
 
   if(e2e_python AND TESSELYN_E2E_XVFB AND TESSELYN_E2E_XAUTH AND TESSELYN_E2E_XDOTOOL AND TESSELYN_E2E_CONVERT)
     foreach(case paint_and_save missing_file bitmap help close_button resized)

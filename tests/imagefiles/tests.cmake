@@ -3,16 +3,8 @@
 # missing exits 77 and is reported as skipped.
 
 # The first Python 3 that has Pillow, else any Python 3.
-set(interop_python "")
+tesselyn_find_pillow_python(interop_python)
 find_program(interop_python_on_path NAMES python3)
-foreach(candidate ${interop_python_on_path} /usr/bin/python3 /usr/local/bin/python3)
-  if(EXISTS "${candidate}" AND NOT interop_python)
-    execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE has_pillow OUTPUT_QUIET ERROR_QUIET)
-    if(has_pillow EQUAL 0)
-      set(interop_python "${candidate}")
-    endif()
-  endif()
-endforeach()
 if(NOT interop_python AND interop_python_on_path)
   set(interop_python "${interop_python_on_path}")
 endif()
