@@ -9,7 +9,7 @@
 #include "platform/frame_conversion.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
-#include "platform/sdl/button_latch.h"
+#include "platform/button_latch.h"
 
 struct SDL_Window;
 struct SDL_Surface;

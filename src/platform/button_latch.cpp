@@ -1,4 +1,4 @@
-#include "platform/sdl/button_latch.h"
+#include "platform/button_latch.h"
 
 namespace {
 
