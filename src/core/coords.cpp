@@ -28,13 +28,13 @@ long long RoundHalfEven(double v) {
 }
 
 void SetWorldWindow(Editor& ed) {
-  ed.gfx.system = CoordSystem::World;
-  ed.gfx.window = MakeWindow(-12.8f, -4.24f, 44.8f, 36.24f);
+  ed.gfx.System = CoordSystem::World;
+  ed.gfx.Window = MakeWindow(-12.8f, -4.24f, 44.8f, 36.24f);
 }
 
 void SetTextGridWindow(Editor& ed) {
-  ed.gfx.system = CoordSystem::TextGrid;
-  ed.gfx.window = MakeWindow(1.0f, 1.0f, 81.0f, 31.0f);
+  ed.gfx.System = CoordSystem::TextGrid;
+  ed.gfx.Window = MakeWindow(1.0f, 1.0f, 81.0f, 31.0f);
 }
 
 namespace {
@@ -48,23 +48,23 @@ int ClampedPixel(double v) {
 }  // namespace
 
 int ToPixelX(const Editor& ed, double x) {
-  const LogicalWindow& w = ed.gfx.window;
+  const LogicalWindow& w = ed.gfx.Window;
   return ClampedPixel((x - double(w.left)) * double(w.scaleX));
 }
 
 int ToPixelY(const Editor& ed, double y) {
-  const LogicalWindow& w = ed.gfx.window;
+  const LogicalWindow& w = ed.gfx.Window;
   return ClampedPixel((y - double(w.top)) * double(w.scaleY));
 }
 
 PixelPoint ToPixel(const Editor& ed, double x, double y) { return {ToPixelX(ed, x), ToPixelY(ed, y)}; }
 
 float ToLogicalX(const Editor& ed, double column) {
-  const LogicalWindow& w = ed.gfx.window;
+  const LogicalWindow& w = ed.gfx.Window;
   return float(column / double(w.scaleX) + double(w.left));
 }
 
 float ToLogicalY(const Editor& ed, double row) {
-  const LogicalWindow& w = ed.gfx.window;
+  const LogicalWindow& w = ed.gfx.Window;
   return float(row / double(w.scaleY) + double(w.top));
 }

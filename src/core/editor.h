@@ -81,12 +81,12 @@ struct LogicalWindow {
 
 // State of the drawing layer, beside the editor state.
 struct GraphicsState {
-  CoordSystem system = CoordSystem::World;
-  LogicalWindow window;
-  int lastX = 0, lastY = 0;  // the last point, in pixels
+  CoordSystem System = CoordSystem::World;
+  LogicalWindow Window;
+  int LastX = 0, LastY = 0;  // the last point, in pixels
   int CurrentFg = 15;
-  int macroColour = 15;      // the stroke macro's own colour
-  int textRow = 1, textColumn = 1;  // graphics-mode text cursor, 1-based
+  int MacroColour = 15;             // the stroke macro's own colour
+  int TextRow = 1, TextColumn = 1;  // graphics-mode text cursor, 1-based
 };
 
 struct Editor {

@@ -40,7 +40,7 @@ void ShowHelpPage(Editor& ed) {
   // The mode switch makes 15 the colour of drawing and of stroke macros again.
   display.EnterGraphicsMode();
   ed.gfx.CurrentFg = 15;
-  ed.gfx.macroColour = 15;
+  ed.gfx.MacroColour = 15;
   SetWorldWindow(ed);
   ProgramPalette(ed);
   // The mode switch wiped the arrow along with everything else.

@@ -8,9 +8,9 @@
 void BuildPointerSprite(Editor& ed) {
   Raster& screen = ScreenOf(ed);
   PlotPixel(screen, 0, 0, 15);
-  ed.gfx.lastX = 0;
-  ed.gfx.lastY = 0;
-  ed.gfx.macroColour = 15;
+  ed.gfx.LastX = 0;
+  ed.gfx.LastY = 0;
+  ed.gfx.MacroColour = 15;
   RunStrokeMacro(ed, "D14E4R6H9");
   for (int j = 0; j < 15; ++j)
     for (int i = 0; i < 11; ++i) ed.sprite.pixel[size_t(j)][size_t(i)] = screen.At(i, j);

@@ -22,8 +22,8 @@ int RadiusPixels(double logical, double scale) {
 }
 
 void SetLast(Editor& ed, PixelPoint p) {
-  ed.gfx.lastX = p.x;
-  ed.gfx.lastY = p.y;
+  ed.gfx.LastX = p.x;
+  ed.gfx.LastY = p.y;
 }
 
 int Step(int v) { return v < INT_MAX ? v + 1 : v; }
@@ -32,13 +32,13 @@ void PrintCharacter(Editor& ed, uint8_t code) {
   GraphicsState& g = ed.gfx;
   // A full row leaves the cursor just past column 80; the next character
   // goes to the start of the next row.
-  if (g.textColumn > TextColumns) {
-    g.textColumn = 1;
-    g.textRow = Step(g.textRow);
+  if (g.TextColumn > TextColumns) {
+    g.TextColumn = 1;
+    g.TextRow = Step(g.TextRow);
   }
-  if (g.textRow >= 1 && g.textRow <= TextRows && g.textColumn >= 1)
-    RasterGlyph(ScreenOf(ed), 8 * (g.textColumn - 1), 16 * (g.textRow - 1), code, g.CurrentFg, 0);
-  g.textColumn = Step(g.textColumn);
+  if (g.TextRow >= 1 && g.TextRow <= TextRows && g.TextColumn >= 1)
+    RasterGlyph(ScreenOf(ed), 8 * (g.TextColumn - 1), 16 * (g.TextRow - 1), code, g.CurrentFg, 0);
+  g.TextColumn = Step(g.TextColumn);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void Line(Editor& ed, double x0, double y0, double x1, double y1, int colour, ui
 
 void LineTo(Editor& ed, double x, double y, int colour, uint16_t style) {
   PixelPoint b = ToPixel(ed, x, y);
-  RasterLine(ScreenOf(ed), ed.gfx.lastX, ed.gfx.lastY, b.x, b.y, Resolve(ed, colour), style);
+  RasterLine(ScreenOf(ed), ed.gfx.LastX, ed.gfx.LastY, b.x, b.y, Resolve(ed, colour), style);
   SetLast(ed, b);
 }
 
@@ -77,17 +77,17 @@ void FilledBox(Editor& ed, double x0, double y0, double x1, double y1, int colou
 
 void Arc(Editor& ed, double cx, double cy, double radius, Quarter q) {
   PixelPoint c = ToPixel(ed, cx, cy);
-  RasterArc(ScreenOf(ed), c.x, c.y, RadiusPixels(radius, ed.gfx.window.scaleY), q, ed.gfx.CurrentFg);
+  RasterArc(ScreenOf(ed), c.x, c.y, RadiusPixels(radius, ed.gfx.Window.scaleY), q, ed.gfx.CurrentFg);
 }
 
 void Circle(Editor& ed, double cx, double cy, double radius, int colour) {
   PixelPoint c = ToPixel(ed, cx, cy);
-  RasterCircle(ScreenOf(ed), c.x, c.y, RadiusPixels(radius, ed.gfx.window.scaleY), Resolve(ed, colour));
+  RasterCircle(ScreenOf(ed), c.x, c.y, RadiusPixels(radius, ed.gfx.Window.scaleY), Resolve(ed, colour));
 }
 
 void Ellipse(Editor& ed, double cx, double cy, double radius, double ratio, int colour) {
   PixelPoint c = ToPixel(ed, cx, cy);
-  const double scale = ed.gfx.window.scaleX;
+  const double scale = ed.gfx.Window.scaleX;
   RasterEllipse(ScreenOf(ed), c.x, c.y, RadiusPixels(radius, scale), RadiusPixels(ratio * radius, scale),
                 Resolve(ed, colour));
 }
@@ -103,8 +103,8 @@ void TileFill(Editor& ed, double x, double y, int border) {
 }
 
 void Locate(Editor& ed, int row, int column) {
-  if (row != 0) ed.gfx.textRow = row;
-  if (column != 0) ed.gfx.textColumn = column;
+  if (row != 0) ed.gfx.TextRow = row;
+  if (column != 0) ed.gfx.TextColumn = column;
 }
 
 void Print(Editor& ed, std::string_view text) {
@@ -117,8 +117,8 @@ void PrintAt(Editor& ed, int row, int column, std::string_view text) {
 }
 
 void EndLine(Editor& ed) {
-  ed.gfx.textRow = Step(ed.gfx.textRow);
-  ed.gfx.textColumn = 1;
+  ed.gfx.TextRow = Step(ed.gfx.TextRow);
+  ed.gfx.TextColumn = 1;
 }
 
 void PrintFormatted(Editor& ed, char letter, double value) {
@@ -132,7 +132,7 @@ void RunStrokeMacro(Editor& ed, std::string_view macro) {
   // take long: the lines are clipped by the raster layer.
   constexpr int64_t Limit = 1'000'000'000;
   Raster& screen = ScreenOf(ed);
-  int64_t x = ed.gfx.lastX, y = ed.gfx.lastY;
+  int64_t x = ed.gfx.LastX, y = ed.gfx.LastY;
   bool noDraw = false, returnAfter = false;
   size_t i = 0;
   auto readCount = [&](bool& present) {
@@ -159,7 +159,7 @@ void RunStrokeMacro(Editor& ed, std::string_view macro) {
       case 'C': {
         bool present;
         int64_t n = readCount(present);
-        if (present) ed.gfx.macroColour = int(n & 15);
+        if (present) ed.gfx.MacroColour = int(n & 15);
         continue;
       }
       case 'U':
@@ -194,10 +194,10 @@ void RunStrokeMacro(Editor& ed, std::string_view macro) {
     if (!present) n = 1;
     const int64_t nx = std::clamp<int64_t>(x + dx * n, INT_MIN, INT_MAX);
     const int64_t ny = std::clamp<int64_t>(y + dy * n, INT_MIN, INT_MAX);
-    if (!noDraw) RasterLine(screen, int(x), int(y), int(nx), int(ny), ed.gfx.macroColour);
+    if (!noDraw) RasterLine(screen, int(x), int(y), int(nx), int(ny), ed.gfx.MacroColour);
     if (!returnAfter) x = nx, y = ny;
     noDraw = returnAfter = false;
   }
-  ed.gfx.lastX = int(x);
-  ed.gfx.lastY = int(y);
+  ed.gfx.LastX = int(x);
+  ed.gfx.LastY = int(y);
 }

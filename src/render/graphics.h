@@ -48,5 +48,5 @@ void EndLine(Editor& ed);
 void PrintFormatted(Editor& ed, char letter, double value);
 
 // Runs a stroke macro from the last point, in pixels (U D L R E F G H, the B
-// and N prefixes, Cn, counts). Its colour is gfx.macroColour.
+// and N prefixes, Cn, counts). Its colour is gfx.MacroColour.
 void RunStrokeMacro(Editor& ed, std::string_view macro);

@@ -20,7 +20,7 @@ struct PixelSize {
 };
 
 PixelSize OnePixel(const Editor& ed) {
-  const LogicalWindow& win = ed.gfx.window;
+  const LogicalWindow& win = ed.gfx.Window;
   double column = (0.0 - double(win.left)) * double(win.scaleX);
   double row = (0.0 - double(win.top)) * double(win.scaleY);
   return {double(ToLogicalX(ed, column + 1)), double(ToLogicalY(ed, row + 1))};

@@ -83,14 +83,14 @@ TEST(HelpPage, ThePageLeavesAGraphicsScreenReadyForTheRedraw) {
   rig.ed.state.PointerVisible = true;
   rig.ed.state.HelpRequested = true;
   rig.ed.gfx.CurrentFg = 8;
-  rig.ed.gfx.macroColour = 0;  // as the menu's title leaves it
+  rig.ed.gfx.MacroColour = 0;  // as the menu's title leaves it
   int entries = rig.hp.graphicsModeEntries;
   ShowHelpPage(rig.ed);
   EXPECT_EQ(rig.hp.graphicsModeEntries, entries + 1);
   EXPECT_FALSE(rig.ed.state.PointerVisible);
   EXPECT_EQ(rig.ed.gfx.CurrentFg, 15);
-  EXPECT_EQ(rig.ed.gfx.macroColour, 15);
-  EXPECT_EQ(rig.ed.gfx.system, CoordSystem::World);
+  EXPECT_EQ(rig.ed.gfx.MacroColour, 15);
+  EXPECT_EQ(rig.ed.gfx.System, CoordSystem::World);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(OkTest, PressingOkDrawsItPressedAndTheReleaseDismissesTheAlert) {
   Mouse(15.2, 14, LeftButton, 3);
   EXPECT_EQ(s.AlertState, -1);
   ExpectPressedLook();
-  EXPECT_EQ(ed.gfx.system, CoordSystem::World);
+  EXPECT_EQ(ed.gfx.System, CoordSystem::World);
   Mouse(15.2, 14, 0);
   EXPECT_EQ(s.AlertState, 0);
   EXPECT_TRUE(s.MatrixOut);

@@ -34,7 +34,7 @@ TEST(StartUp, NoArgumentGivesTheBlankIconAndTheInitialState) {
   EXPECT_FALSE(s.ContactAddress.empty());
   for (const auto& column : rig.ed.icon.cell)
     for (int v : column) EXPECT_EQ(v, -1);
-  EXPECT_EQ(rig.ed.gfx.system, CoordSystem::World);
+  EXPECT_EQ(rig.ed.gfx.System, CoordSystem::World);
   EXPECT_EQ(rig.ed.gfx.CurrentFg, 15);
   EXPECT_TRUE(rig.hp.helpKeyBound);
 }

@@ -28,26 +28,26 @@ TEST_F(GraphicsTest, LastPointFollowsPlotLinesAndBoxes) {
   // x = 0 is column 142, y = 0 row 50; x = 32 column 497, y = 32 row 429.
   Plot(rig.ed, 0, 0, 3);
   EXPECT_EQ(screen.At(142, 50), 3);
-  EXPECT_EQ(rig.ed.gfx.lastX, 142);
-  EXPECT_EQ(rig.ed.gfx.lastY, 50);
+  EXPECT_EQ(rig.ed.gfx.LastX, 142);
+  EXPECT_EQ(rig.ed.gfx.LastY, 50);
   LineTo(rig.ed, 32, 0, 4);
   EXPECT_EQ(screen.At(142, 50), 4);
   EXPECT_EQ(screen.At(497, 50), 4);
-  EXPECT_EQ(rig.ed.gfx.lastX, 497);
+  EXPECT_EQ(rig.ed.gfx.LastX, 497);
   Line(rig.ed, 32, 32, 0, 32);  // no colour: CurrentFg
   EXPECT_EQ(screen.At(142, 429), 15);
-  EXPECT_EQ(rig.ed.gfx.lastX, 142);
-  EXPECT_EQ(rig.ed.gfx.lastY, 429);
+  EXPECT_EQ(rig.ed.gfx.LastX, 142);
+  EXPECT_EQ(rig.ed.gfx.LastY, 429);
   Box(rig.ed, 10, 10, 0, 0, 5);
-  EXPECT_EQ(rig.ed.gfx.lastX, 142);
-  EXPECT_EQ(rig.ed.gfx.lastY, 50);
+  EXPECT_EQ(rig.ed.gfx.LastX, 142);
+  EXPECT_EQ(rig.ed.gfx.LastY, 50);
   FilledBox(rig.ed, 1, 1, 2, 2, 21);  // colours are taken modulo 16
   EXPECT_EQ(screen.At(ToPixelX(rig.ed, 1.5), ToPixelY(rig.ed, 1.5)), 5);
-  EXPECT_EQ(rig.ed.gfx.lastX, ToPixelX(rig.ed, 2));
+  EXPECT_EQ(rig.ed.gfx.LastX, ToPixelX(rig.ed, 2));
   // Text does not move the last point.
   PrintAt(rig.ed, 5, 5, "abc");
-  EXPECT_EQ(rig.ed.gfx.lastX, ToPixelX(rig.ed, 2));
-  EXPECT_EQ(rig.ed.gfx.lastY, ToPixelY(rig.ed, 2));
+  EXPECT_EQ(rig.ed.gfx.LastX, ToPixelX(rig.ed, 2));
+  EXPECT_EQ(rig.ed.gfx.LastY, ToPixelY(rig.ed, 2));
 }
 
 TEST_F(GraphicsTest, CurrentFgColoursWhatNamesNoColour) {

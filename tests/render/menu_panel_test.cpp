@@ -48,7 +48,7 @@ TEST_F(MenuTest, EachItemsBulletLiesBelowItsStartPoint) {
 
 TEST_F(MenuTest, TheLetteringIsBlackWhateverColourTheMacrosLastUsed) {
   s.MenuOut = true;
-  rig.ed.gfx.macroColour = 12;
+  rig.ed.gfx.MacroColour = 12;
   DrawMenuPanel(rig.ed);
   int black = 0, other = 0;
   for (int y = 140; y < 400; ++y)
@@ -164,7 +164,7 @@ TEST_F(MenuTest, TheAlertBoxGrowsWithHalfTheMessageLength) {
       EXPECT_EQ(screen.At(p.x, p.y), p.colour) << p.x << ", " << p.y;
     EXPECT_EQ(s.StatusMessage, "");
     EXPECT_EQ(s.AlertState, 1);
-    EXPECT_EQ(rig.ed.gfx.system, CoordSystem::World);
+    EXPECT_EQ(rig.ed.gfx.System, CoordSystem::World);
   }
 }
 

@@ -123,7 +123,7 @@ TEST_F(ScreenTest, ARegionDrawnAloneLeavesEveryOtherPixelAsItWas) {
       }
     EXPECT_EQ(stray, 0);
     EXPECT_EQ(rig.ed.gfx.CurrentFg, 15);
-    EXPECT_EQ(rig.ed.gfx.system, CoordSystem::World);
+    EXPECT_EQ(rig.ed.gfx.System, CoordSystem::World);
   }
 }
 

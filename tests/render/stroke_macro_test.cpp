@@ -16,9 +16,9 @@ struct MacroRig {
   Rig rig;
   MacroRig(int w, int h, int x, int y) {
     rig.hp.screen = Raster(w, h);
-    rig.ed.gfx.lastX = x;
-    rig.ed.gfx.lastY = y;
-    rig.ed.gfx.macroColour = 15;
+    rig.ed.gfx.LastX = x;
+    rig.ed.gfx.LastY = y;
+    rig.ed.gfx.MacroColour = 15;
   }
   Rows Run(std::string_view macro) {
     RunStrokeMacro(rig.ed, macro);
@@ -35,8 +35,8 @@ TEST(StrokeMacro, TheArrowOfThePointer) {
       "#...#######", "#..#.......", "#.#........", "##.........", "#..........",
   };
   EXPECT_EQ(m.Run("D14E4R6H9"), arrow);
-  EXPECT_EQ(m.rig.ed.gfx.lastX, 1);
-  EXPECT_EQ(m.rig.ed.gfx.lastY, 1);
+  EXPECT_EQ(m.rig.ed.gfx.LastX, 1);
+  EXPECT_EQ(m.rig.ed.gfx.LastY, 1);
 }
 
 TEST(StrokeMacro, MovesPrefixesColoursAndCounts) {
@@ -64,9 +64,9 @@ TEST(StrokeMacro, MovesPrefixesColoursAndCounts) {
   for (const Case& c : cases) {
     MacroRig m(6, 4, c.startX, c.startY);
     EXPECT_EQ(m.Run(c.macro), c.rows) << c.macro;
-    EXPECT_EQ(m.rig.ed.gfx.lastX, c.endX) << c.macro;
-    EXPECT_EQ(m.rig.ed.gfx.lastY, c.endY) << c.macro;
-    EXPECT_EQ(m.rig.ed.gfx.macroColour, c.colour) << c.macro;
+    EXPECT_EQ(m.rig.ed.gfx.LastX, c.endX) << c.macro;
+    EXPECT_EQ(m.rig.ed.gfx.LastY, c.endY) << c.macro;
+    EXPECT_EQ(m.rig.ed.gfx.MacroColour, c.colour) << c.macro;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(StrokeMacro, AbsurdCountsAndPositionsFinishClipped) {
   // From the far end of the int range, moves saturate rather than wrap.
   MacroRig m(6, 1, INT_MAX, 0);
   EXPECT_EQ(m.Run("R5L1")[0], "......");
-  EXPECT_EQ(m.rig.ed.gfx.lastX, INT_MAX - 1);
+  EXPECT_EQ(m.rig.ed.gfx.LastX, INT_MAX - 1);
 }
 
 }  // namespace
