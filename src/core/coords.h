@@ -11,6 +11,15 @@ struct PixelPoint {
 void SetWorldWindow(Editor& ed);
 // Makes TextGridCoords active: x 1..81, y 1..31; for the alert box and Ok.
 void SetTextGridWindow(Editor& ed);
+// The text grid for a while: the world system comes back however the scope
+// ends, also when a step inside it fails.
+struct TextGridScope {
+  Editor& ed;
+  explicit TextGridScope(Editor& e) : ed(e) { SetTextGridWindow(ed); }
+  ~TextGridScope() { SetWorldWindow(ed); }
+  TextGridScope(const TextGridScope&) = delete;
+  TextGridScope& operator=(const TextGridScope&) = delete;
+};
 
 // Logical point to pixel in the active system, rounding halves to even.
 PixelPoint ToPixel(const Editor& ed, double x, double y);

@@ -1,5 +1,6 @@
 #pragma once
 // The editor's only control loop.
+#include "core/catch_all.h"
 #include "core/editor.h"
 #include "core/flow.h"
 
@@ -15,13 +16,3 @@ Flow LoopPass(Editor& ed);
 // later ones. Called by LoopPass in the first pass of a press.
 void ClickActions(Editor& ed);
 
-// Runs one step of the loop. An unexpected failure inside it ends the step
-// there; the editor neither stops nor reports it, and goes on with the next
-// step. Used around every step of the head and the body.
-template <typename Step>
-void CatchAllHandler(Step&& step) noexcept {
-  try {
-    step();
-  } catch (...) {
-  }
-}

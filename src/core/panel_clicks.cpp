@@ -27,15 +27,6 @@ double MenuRowAt(const EditorState& s, double y) {
 
 int Floor(double v) { return int(std::floor(v)); }
 
-// Whatever happens in between, the editor goes back to WorldCoords.
-struct TextGridScope {
-  Editor& ed;
-  explicit TextGridScope(Editor& e) : ed(e) { SetTextGridWindow(ed); }
-  ~TextGridScope() { SetWorldWindow(ed); }
-  TextGridScope(const TextGridScope&) = delete;
-  TextGridScope& operator=(const TextGridScope&) = delete;
-};
-
 }  // namespace
 
 void UpdateMenuHover(Editor& ed) {

@@ -1,11 +1,12 @@
 #include "render/matrix_panel.h"
 
+#include "core/catch_all.h"
 #include "core/coords.h"
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
 #include "render/graphics.h"
 #include "render/menu_panel.h"
-#include "render/screen_layout.h"
+#include "render/panel_frame.h"
 
 namespace {
 
@@ -72,32 +73,44 @@ void DrawMatrixBar(Editor& ed) {
   PopArrow(ed, {31.2, -3.8}, {31.8, -3.8}, {31.5, -3.2});
 }
 
+// The grid, or the Sketch Pad's title, inside the frame.
+void DrawMatrixContents(Editor& ed) {
+  const EditorState& s = ed.state;
+  if (s.SketchMode) {
+    PrintAt(ed, 2, 51, " Sketch Pad");
+    EndLine(ed);
+    return;
+  }
+  for (int x = 0; x < GridCells; ++x)
+    for (int y = 0; y < GridCells; ++y) DrawCell(ed, x, y, 0);
+  Box(ed, s.LastCellX, s.LastCellY, s.LastCellX + 1, s.LastCellY + 1, 15);
+}
+
+// The about panel or the alert box below the popped-in bar.
+void DrawMatrixMessage(Editor& ed) {
+  if (ed.state.StatusMessage.empty())
+    DrawAboutPanel(ed);
+  else
+    DrawAlertBox(ed);
+}
+
 }  // namespace
 
+// Each part is drawn even when one before it fails, so that a fault in the
+// frame still leaves the name line and the alert (and its state) in place.
 void DrawMatrixPanel(Editor& ed) {
-  EditorState& s = ed.state;
   HidePointer(ed);
   FilledBox(ed, -1, -5, 33, 33, 0);
-  if (s.MatrixOut) {
-    DrawMatrixFrame(ed);
-    ShowFileName(ed);
-    if (s.SketchMode) {
-      PrintAt(ed, 2, 51, " Sketch Pad");
-      EndLine(ed);
-    } else {
-      for (int x = 0; x < GridCells; ++x)
-        for (int y = 0; y < GridCells; ++y) DrawCell(ed, x, y, 0);
-      Box(ed, s.LastCellX, s.LastCellY, s.LastCellX + 1, s.LastCellY + 1, 15);
-    }
-    DrawHotSpotMarker(ed);
+  if (ed.state.MatrixOut) {
+    CatchAllHandler([&] { DrawMatrixFrame(ed); });
+    CatchAllHandler([&] { ShowFileName(ed); });
+    CatchAllHandler([&] { DrawMatrixContents(ed); });
+    CatchAllHandler([&] { DrawHotSpotMarker(ed); });
   } else {
-    ShowFileName(ed);
+    CatchAllHandler([&] { ShowFileName(ed); });
     ed.gfx.CurrentFg = 15;
-    DrawMatrixBar(ed);
-    if (s.StatusMessage.empty())
-      DrawAboutPanel(ed);
-    else
-      DrawAlertBox(ed);
+    CatchAllHandler([&] { DrawMatrixBar(ed); });
+    CatchAllHandler([&] { DrawMatrixMessage(ed); });
   }
   ed.gfx.CurrentFg = 15;
 }

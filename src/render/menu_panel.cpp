@@ -5,7 +5,7 @@
 #include "core/coords.h"
 #include "core/pointer.h"
 #include "render/graphics.h"
-#include "render/screen_layout.h"
+#include "render/panel_frame.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void DrawAboutPanel(Editor& ed) {
 void DrawAlertBox(Editor& ed) {
   EditorState& s = ed.state;
   HidePointer(ed);
-  SetTextGridWindow(ed);
+  TextGridScope grid(ed);
   double h = double(s.StatusMessage.size() / 2);
   FilledBox(ed, 38 - h, 12.2, 43 + h, 15.8, 15);
   for (LogicalPoint p : {LogicalPoint{38 - h, 12.2}, {43 + h, 12.2}, {38 - h, 15.8}, {43 + h, 15.8}})
@@ -106,6 +106,5 @@ void DrawAlertBox(Editor& ed) {
   LineTo(ed, 38.75, 14.875);
   for (LogicalPoint p : {LogicalPoint{38.75, 14}, {41, 14}, {38.75, 14.875}}) Plot(ed, p.x, p.y, 0);
   s.AlertState = 1;
-  SetWorldWindow(ed);
   s.StatusMessage = "";
 }

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/catch_all.h"
 #include "core/pointer.h"
 #include "render/graphics.h"
-#include "render/screen_layout.h"
+#include "render/panel_frame.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void DrawPanelOut(Editor& ed) {
   Box(ed, 37, 5, 42.5, 32.2);
   Fill(ed, 44.5, 3.5, 15, 15);
   Box(ed, 37, 5, 42.5, 32.2, 0);
-  DrawMixer(ed);
+  CatchAllHandler([&] { DrawMixer(ed); });
   if (!ed.state.SketchMode) {
     Ellipse(ed, 39.75, 6.5, 2.35, 0.5);
     TileFill(ed, 38, 6);

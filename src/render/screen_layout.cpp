@@ -1,24 +1,27 @@
 #include "render/screen_layout.h"
 
+#include "core/catch_all.h"
 #include "core/pointer.h"
-#include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
 
+namespace {
+
+// One region of the full redraw. A region that fails part-way leaves the
+// others to be drawn, and the colour it may have left behind is put back.
+void RedrawRegion(Editor& ed, void (*draw)(Editor&)) {
+  CatchAllHandler([&] { draw(ed); });
+  ed.gfx.CurrentFg = 15;
+}
+
+}  // namespace
+
 void RedrawScreen(Editor& ed) {
-  DrawMatrixPanel(ed);
-  DrawMenuPanel(ed);
-  DrawPreviewPanel(ed);
-  DrawPalettePanel(ed);
+  RedrawRegion(ed, DrawMatrixPanel);
+  RedrawRegion(ed, DrawMenuPanel);
+  RedrawRegion(ed, DrawPreviewPanel);
+  RedrawRegion(ed, DrawPalettePanel);
   // Every panel hid the pointer, so the arrow is drawn without erasing.
-  DrawPointerAfresh(ed);
+  CatchAllHandler([&] { DrawPointerAfresh(ed); });
 }
-
-void PopArrow(Editor& ed, LogicalPoint a, LogicalPoint b, LogicalPoint c) {
-  Line(ed, a.x, a.y, b.x, b.y, 0);
-  LineTo(ed, c.x, c.y, 0);
-  LineTo(ed, a.x, a.y, 0);
-}
-
-void Corner(Editor& ed, double cx, double cy, Quarter q) { Arc(ed, cx, cy, CornerRadius, q); }

@@ -13,6 +13,7 @@
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
+#include "support/failing_display.h"
 #include "support/rig.h"
 
 namespace {
@@ -191,18 +192,62 @@ TEST_F(ScreenTest, APanelDrawHidesAVisiblePointerFirst) {
   EXPECT_EQ(rig.hp.screen.pixels, withPointer.pixels) << "no arrow left behind under the redrawn panel";
 }
 
-TEST(PopArrowTest, DrawsAClosedTriangleInBlack) {
-  Rig rig;
-  StartUp(rig.ed);
-  Raster& screen = rig.hp.screen;
-  std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t(15));
-  PopArrow(rig.ed, {31.2, -3.2}, {31.8, -3.2}, {31.5, -3.8});
-  PixelPoint a = ToPixel(rig.ed, 31.2, -3.2), b = ToPixel(rig.ed, 31.8, -3.2),
-             c = ToPixel(rig.ed, 31.5, -3.8);
-  for (PixelPoint p : {a, b, c}) EXPECT_EQ(screen.At(p.x, p.y), 0);
-  for (int x = a.x; x <= b.x; ++x) EXPECT_EQ(screen.At(x, a.y), 0) << "base at column " << x;
-  EXPECT_EQ(screen.At(a.x - 1, a.y), 15);
-  EXPECT_EQ(screen.At(c.x, c.y - 1), 15);
+// A screen access that fails part-way through one region costs that region
+// only: the other regions, the pointer and the drawing state come out as
+// after a clean redraw, wherever in the region the failure falls.
+TEST_F(ScreenTest, AFailureInsideOneRegionLeavesTheOthersDrawn) {
+  Layout layout(rig.ed);
+  void (*const order[])(Editor&) = {DrawMatrixPanel, DrawMenuPanel, DrawPreviewPanel, DrawPalettePanel};
+  for (const RegionDraw& d : AllRegionDraws()) {
+    if (d.region == Status) continue;  // drawn inside the matrix panel
+    auto start = [&](Rig& r) {
+      StartUp(r.ed);
+      r.ed.state = rig.ed.state;
+      r.ed.icon = rig.ed.icon;
+      r.hp.SetMouse(515, 200);  // the pointer in the gap beside the palette
+    };
+    SetUp();
+    d.set(rig.ed.state);
+    Rig clean;
+    start(clean);
+    RedrawScreen(clean.ed);
+
+    // Where the region's screen accesses lie within the redraw.
+    Rig counted;
+    start(counted);
+    FailingDisplay counter(counted.hp);
+    counter.Install(counted.ed);
+    int first = 0, last = 0;
+    for (auto draw : order) {
+      const int before = counter.uses;
+      draw(counted.ed);
+      if (draw == d.draw) first = before + 1, last = counter.uses;
+    }
+    ASSERT_GT(last, first) << d.name;
+
+    for (int use : {first, (first + last) / 2, last}) {
+      SCOPED_TRACE(std::string(d.name) + ", failing access " + std::to_string(use - first + 1) + " of " +
+                   std::to_string(last - first + 1));
+      Rig faulty;
+      start(faulty);
+      FailingDisplay display(faulty.hp);
+      display.Install(faulty.ed);
+      display.FailScreenUse(use);
+      RedrawScreen(faulty.ed);
+      ASSERT_GE(display.uses, use) << "the failure was reached";
+      int differing = 0;
+      for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+          bool failed =
+              layout.InRegion(d.region, x, y) || (d.region == Matrix && layout.InRegion(Status, x, y));
+          if (!failed && faulty.hp.screen.At(x, y) != clean.hp.screen.At(x, y)) ++differing;
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_TRUE(faulty.ed.state.PointerVisible);
+      EXPECT_EQ(faulty.ed.gfx.CurrentFg, 15);
+      EXPECT_EQ(faulty.ed.gfx.System, CoordSystem::World);
+    }
+  }
 }
 
 }  // namespace
