@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/catch_all.h"
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
 #include "render/graphics.h"
@@ -28,16 +29,20 @@ void DismissAlert(Editor& ed) {
   DrawMatrixPanel(ed);
 }
 
+// A question that cannot be shown is still asked; one that cannot be
+// answered counts as a no, so a fault never abandons the icon.
 bool AskToConfirm(Editor& ed, std::string_view question) {
-  HidePointer(ed);
-  PrintAt(ed, 30, 1, std::string(79, ' '));
-  PrintAt(ed, 30, 1, question);
-  ed.state.KeyText = AsciiUpper(ed.io.keyboard->WaitKey());
+  CatchAllHandler([&] { HidePointer(ed); });
+  CatchAllHandler([&] {
+    PrintAt(ed, 30, 1, std::string(79, ' '));
+    PrintAt(ed, 30, 1, question);
+  });
+  ed.state.KeyText = CatchAllHandler(std::string(), [&] { return AsciiUpper(ed.io.keyboard->WaitKey()); });
   return ed.state.KeyText == "Y";
 }
 
 Flow DeclineCommand(Editor& ed) {
-  ShowFileName(ed);
+  CatchAllHandler([&] { ShowFileName(ed); });
   ed.state.SkipRedrawOnce = true;
   return Flow::Head;
 }

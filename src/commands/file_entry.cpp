@@ -1,6 +1,7 @@
 #include "commands/file_entry.h"
 
 #include "commands/alerts.h"
+#include "core/catch_all.h"
 #include "core/palette_clicks.h"
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
@@ -46,17 +47,19 @@ void ShowEntryText(Editor& ed) {
 
 void BeginFileEntry(Editor& ed, std::string_view mode) {
   EditorState& s = ed.state;
-  HidePointer(ed);
-  if (!s.SelectedChannel.empty()) EraseChannelMarkers(ed, s.SelectedChannel);
+  CatchAllHandler([&] { HidePointer(ed); });
+  if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
   s.SelectedChannel = "";
   s.EntryText = s.FileName;
   if (mode == "Save") {
     size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
     if (bmp != std::string::npos) s.EntryText.resize(bmp);
   }
-  PrintAt(ed, 30, 1, std::string(79, ' '));
-  PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
-  ShowEntryText(ed);
+  CatchAllHandler([&] {
+    PrintAt(ed, 30, 1, std::string(79, ' '));
+    PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
+    ShowEntryText(ed);
+  });
   s.EntryMode = std::string(mode);
 }
 
@@ -64,7 +67,7 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
   if (key == "\x1b") {
     s.EntryMode = "";
-    ShowFileName(ed);
+    CatchAllHandler([&] { ShowFileName(ed); });
     return true;
   }
   if (key == "\r") {
@@ -95,7 +98,8 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
 
 void CommitFileEntry(Editor& ed) {
   EditorState& s = ed.state;
-  ShowFileName(ed);
+  // Whatever the screen does, the file operation runs and its result shows.
+  CatchAllHandler([&] { ShowFileName(ed); });
   const std::string mode = s.EntryMode;
   s.EntryMode = "";
   s.FileName = s.EntryText;
@@ -108,10 +112,10 @@ void CommitFileEntry(Editor& ed) {
     if (!LoadSucceeded(s.StatusMessage)) {
       s.SketchMode = true;
       s.PreviewShown = false;
-      ResetPalette(ed);
+      CatchAllHandler([&] { ResetPalette(ed); });
     }
-    DrawPalettePanel(ed);
-    DrawPreviewPanel(ed);
+    CatchAllHandler([&] { DrawPalettePanel(ed); });
+    CatchAllHandler([&] { DrawPreviewPanel(ed); });
   }
-  ShowResult(ed);
+  CatchAllHandler([&] { ShowResult(ed); });
 }

@@ -7,6 +7,7 @@
 #include "commands/alerts.h"
 #include "commands/file_entry.h"
 #include "commands/menu_commands.h"
+#include "core/catch_all.h"
 #include "core/palette_clicks.h"
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
@@ -50,13 +51,27 @@ int32_t Saturated(int64_t v) {
 
 int64_t FloorDiv10(int64_t v) { return v >= 0 ? v / 10 : -((-v + 9) / 10); }
 
+// The markers go, and the selection with them, even where the screen fails.
+void EndChannelEditing(Editor& ed) {
+  CatchAllHandler([&] { HidePointer(ed); });
+  CatchAllHandler([&] { EraseChannelMarkers(ed, ed.state.SelectedChannel); });
+  ed.state.SelectedChannel = "";
+}
+
+// A new channel's markers, in place of the old one's.
+void SelectChannel(Editor& ed, const std::string& channel) {
+  EditorState& s = ed.state;
+  CatchAllHandler([&] { HidePointer(ed); });
+  if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
+  s.SelectedChannel = channel;
+  CatchAllHandler([&] { WriteChannelMarkers(ed, s.SelectedChannel); });
+}
+
 // The level keys of a selected channel; true when the key was one of them.
 bool ChannelEditKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
   if (key == EscKey || key == EnterKey) {
-    HidePointer(ed);
-    EraseChannelMarkers(ed, s.SelectedChannel);
-    s.SelectedChannel = "";
+    EndChannelEditing(ed);
     return true;
   }
   bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
@@ -78,8 +93,9 @@ bool ChannelEditKey(Editor& ed, const std::string& key) {
       v -= 1;
     level = Saturated(v);
   }
-  DrawMixer(ed);
-  ProgramPalette(ed);
+  // The new level reaches the screen even where the readout fails.
+  CatchAllHandler([&] { DrawMixer(ed); });
+  CatchAllHandler([&] { ProgramPalette(ed); });
   return true;
 }
 
@@ -88,14 +104,10 @@ bool ChannelEditKey(Editor& ed, const std::string& key) {
 Flow CloseRequest(Editor& ed) {
   EditorState& s = ed.state;
   s.KeyText = "";
-  if (!s.SelectedChannel.empty()) {
-    HidePointer(ed);
-    EraseChannelMarkers(ed, s.SelectedChannel);
-    s.SelectedChannel = "";
-  }
+  if (!s.SelectedChannel.empty()) EndChannelEditing(ed);
   if (!s.EntryMode.empty()) {
     s.EntryMode = "";
-    ShowFileName(ed);
+    CatchAllHandler([&] { ShowFileName(ed); });
   }
   return QuitCommand(ed);
 }
@@ -117,24 +129,21 @@ Flow HandleKeyText(Editor& ed) {
   bool consumed = true;
   bool skipRedraw = true;
   if (!s.SelectedChannel.empty() && ChannelEditKey(ed, key)) {
-  } else if (!s.EntryMode.empty() && FileEntryKey(ed, key)) {
+  } else if (!s.EntryMode.empty() && CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
-    DismissAlert(ed);
+    CatchAllHandler([&] { DismissAlert(ed); });
   } else if (key == EscKey) {
     s.KeyText = "";
     return QuitCommand(ed);
   } else if (key == LoadKey) {
-    BeginFileEntry(ed, "Load");
+    CatchAllHandler([&] { BeginFileEntry(ed, "Load"); });
   } else if (key == SaveKey) {
-    BeginFileEntry(ed, "Save");
+    CatchAllHandler([&] { BeginFileEntry(ed, "Save"); });
   } else if (key == HelpKey) {
     s.HelpRequested = true;
     skipRedraw = false;  // the help page wants the full redraw after it
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
-    HidePointer(ed);
-    if (!s.SelectedChannel.empty()) EraseChannelMarkers(ed, s.SelectedChannel);
-    s.SelectedChannel = upper;
-    WriteChannelMarkers(ed, s.SelectedChannel);
+    SelectChannel(ed, upper);
   } else {
     consumed = false;
   }
@@ -143,9 +152,9 @@ Flow HandleKeyText(Editor& ed) {
     s.KeyText = "";
     if (skipRedraw) s.SkipRedrawOnce = true;
   }
-  ShowPointer(ed);
+  CatchAllHandler([&] { ShowPointer(ed); });
   if (!consumed) {
-    ed.io.tone->PlayTone(BeepHertz, BeepSeconds);
+    CatchAllHandler([&] { ed.io.tone->PlayTone(BeepHertz, BeepSeconds); });
     s.SkipRedrawOnce = true;
   }
   return Flow::Head;

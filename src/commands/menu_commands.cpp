@@ -2,6 +2,7 @@
 
 #include "commands/alerts.h"
 #include "commands/key_commands.h"
+#include "core/catch_all.h"
 #include "core/pointer.h"
 #include "imagefiles/icon_reader.h"
 #include "render/graphics.h"
@@ -43,14 +44,16 @@ Flow ReleaseActions(Editor& ed) {
   s.DragPrevX = -32;
   s.DragPrevY = -32;
   s.ButtonHeld = false;
-  if (s.AlertState == -1) DismissAlert(ed);
+  if (s.AlertState == -1) CatchAllHandler([&] { DismissAlert(ed); });
   if (s.MenuPressedRow == 0) return Flow::Continue;
 
-  HidePointer(ed);
   const double top = s.MenuPressedRow;
-  Line(ed, -4.5, top - 0.2, -10.5, top - 0.2, 15);
-  LineTo(ed, -10.5, top + 1.1, 15);
   s.MenuPressedRow = 0;
+  CatchAllHandler([&] {
+    HidePointer(ed);
+    Line(ed, -4.5, top - 0.2, -10.5, top - 0.2, 15);
+    LineTo(ed, -10.5, top + 1.1, 15);
+  });
   for (int k = 0; k < int(s.MenuRowTop.size()); ++k)
     if (top == s.MenuRowTop[size_t(k)]) return RunMenuItem(ed, k);
   return Flow::Continue;
@@ -66,9 +69,9 @@ Flow NewCommand(Editor& ed) {
   s.PreviewShown = true;
   s.SketchMode = false;
   if (s.StatusMessage.empty()) s.MatrixOut = true;
-  DrawPalettePanel(ed);
-  DrawMatrixPanel(ed);
-  DrawPreviewPanel(ed);
+  CatchAllHandler([&] { DrawPalettePanel(ed); });
+  CatchAllHandler([&] { DrawMatrixPanel(ed); });
+  CatchAllHandler([&] { DrawPreviewPanel(ed); });
   return Flow::Continue;
 }
 
@@ -86,9 +89,9 @@ Flow RevertCommand(Editor& ed) {
     s.PreviewShown = false;
   }
   if (s.StatusMessage.empty()) s.MatrixOut = true;
-  DrawPalettePanel(ed);
-  DrawMatrixPanel(ed);
-  DrawPreviewPanel(ed);
+  CatchAllHandler([&] { DrawPalettePanel(ed); });
+  CatchAllHandler([&] { DrawMatrixPanel(ed); });
+  CatchAllHandler([&] { DrawPreviewPanel(ed); });
   return Flow::Continue;
 }
 
@@ -98,11 +101,11 @@ Flow SketchCommand(Editor& ed) {
   s.SketchMode = true;
   s.PreviewShown = false;
   for (auto& column : ed.icon.cell) column.fill(0);
-  DrawMatrixPanel(ed);
-  DrawPreviewPanel(ed);
-  ResetPalette(ed);
+  CatchAllHandler([&] { DrawMatrixPanel(ed); });
+  CatchAllHandler([&] { DrawPreviewPanel(ed); });
+  CatchAllHandler([&] { ResetPalette(ed); });
   // The readout would otherwise go on showing the levels from before.
-  DrawMixer(ed);
+  CatchAllHandler([&] { DrawMixer(ed); });
   return Flow::Continue;
 }
 
@@ -110,7 +113,7 @@ Flow QuitCommand(Editor& ed) {
   const char* question =
       ed.state.SketchMode ? "Exit Tesselyn? _" : "Abandon current icon and exit Tesselyn? _";
   if (!AskToConfirm(ed, question)) return DeclineCommand(ed);
-  RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
-  ResetPalette(ed);
+  CatchAllHandler([&] { RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0); });
+  CatchAllHandler([&] { ResetPalette(ed); });
   return Flow::End;
 }

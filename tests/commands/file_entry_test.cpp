@@ -5,6 +5,7 @@
 #include "imagefiles/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"
+#include "support/failing_display.h"
 
 namespace {
 
@@ -283,6 +284,46 @@ TEST(FileEntry, SaveOutcomesLeaveTheModeAlone) {
   EXPECT_TRUE(t.s.SketchMode);
   EXPECT_EQ(t.s.FileName, nowhere);
   EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+}  // namespace
+
+namespace {
+
+// Enter on a save whose screen accesses fail, at each of them in turn: the
+// file is written all the same and the editor shows the result.
+TEST(FileEntry, EnterSavesWhereverTheScreenFails) {
+  auto start = [](Session& t, const std::string& name) {
+    t.ed.icon.cell[2][5] = 11;
+    t.s.FileName = name;  // offered by the entry
+    t.Type({"\x13"});
+  };
+  int accesses = 0;
+  {
+    Session t;
+    start(t, t.folder / "SHIP.ICO");
+    FailingDisplay counter(t.hp);
+    counter.Install(t.ed);
+    t.Type({"\r"});
+    accesses = counter.uses;
+  }
+  ASSERT_GT(accesses, 0);
+  for (int use = 1; use <= accesses; ++use) {
+    SCOPED_TRACE("failing access " + std::to_string(use) + " of " + std::to_string(accesses));
+    Session t;
+    const std::string name = t.folder / "SHIP.ICO";
+    start(t, name);
+    FailingDisplay display(t.hp);
+    display.Install(t.ed);
+    display.FailScreenUse(use);
+    t.Type({"\r"});
+    ASSERT_GE(display.uses, use) << "the failure was reached";
+    EXPECT_EQ(Session::FileBytes(name).size(), 766u);
+    EXPECT_EQ(t.s.EntryMode, "");
+    EXPECT_EQ(t.s.FileName, name);
+    EXPECT_FALSE(t.s.MatrixOut);
+    EXPECT_TRUE(t.s.SkipRedrawOnce);
+  }
 }
 
 }  // namespace

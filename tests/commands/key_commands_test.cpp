@@ -8,6 +8,7 @@
 #include "imagefiles/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"
+#include "support/failing_display.h"
 
 namespace {
 
@@ -305,6 +306,83 @@ TEST(KeyCommands, NoKeyAfterAllGoesToTheHeadForAFullRedraw) {
   EXPECT_EQ(HandleKey(t.ed), Flow::Head);
   EXPECT_FALSE(t.s.SkipRedrawOnce);
   EXPECT_TRUE(t.hp.tones.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A level key whose screen accesses fail, at each of them in turn: the
+// level is still set and programmed, and the key still consumed.
+TEST(KeyCommands, ALevelKeyReachesThePaletteWhereverTheScreenFails) {
+  int accesses = 0;
+  {
+    Session t;
+    t.Type({"r"});
+    FailingDisplay counter(t.hp);
+    counter.Install(t.ed);
+    t.Type({Delete});
+    accesses = counter.uses;
+  }
+  ASSERT_GT(accesses, 0);
+  for (int use = 1; use <= accesses; ++use) {
+    SCOPED_TRACE("failing access " + std::to_string(use) + " of " + std::to_string(accesses));
+    Session t;
+    ASSERT_EQ(t.s.CurrentColour, 15);
+    ASSERT_TRUE(t.s.PaletteOut);
+    t.Type({"r"});
+    FailingDisplay display(t.hp);
+    display.Install(t.ed);
+    display.FailScreenUse(use);
+    t.Type({Delete});
+    ASSERT_GE(display.uses, use) << "the failure was reached";
+    EXPECT_EQ(t.ed.palette.entry[15].level[0], 0);
+    EXPECT_EQ(t.hp.Shown(15).red, 0) << "the palette was programmed";
+    EXPECT_EQ(t.hp.Shown(15).green, 63);
+    EXPECT_EQ(t.s.KeyText, "");
+    EXPECT_TRUE(t.s.SkipRedrawOnce) << "no full redraw follows";
+    EXPECT_TRUE(t.hp.tones.empty());
+    EXPECT_EQ(t.s.SelectedChannel, "R");
+  }
+}
+
+// A keyboard whose wait for an answer fails.
+struct NoAnswer : QuestionRecorder {
+  using QuestionRecorder::QuestionRecorder;
+  std::string WaitKey() override {
+    QuestionRecorder::WaitKey();
+    throw std::runtime_error("keyboard gone");
+  }
+};
+
+TEST(Alerts, AQuestionThatCannotBeAnsweredCountsAsNo) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int menuItem;  // -1: none
+  };
+  const Case cases[] = {
+      {"Esc", {"\x1b"}, -1},
+      {"New", {}, NewItem},
+      {"Sketch", {}, SketchItem},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session t;
+    NoAnswer keyboard(t.hp);
+    t.ed.io.keyboard = &keyboard;
+    t.ed.icon.cell[3][4] = 9;
+    if (c.menuItem >= 0) {
+      t.PopMenuOut();
+      t.ClickMenu(c.menuItem);
+    }
+    t.Type(c.keys);
+    ASSERT_EQ(keyboard.asked.size(), 1u) << "the question was asked";
+    EXPECT_FALSE(t.loop.ended);
+    EXPECT_EQ(t.ed.icon.cell[3][4], 9);
+    EXPECT_FALSE(t.s.SketchMode);
+    EXPECT_EQ(t.BottomRow(), ShortenedFileName(t.s.FileName)) << "the name line came back";
+  }
 }
 
 }  // namespace
