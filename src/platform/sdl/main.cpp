@@ -1,12 +1,48 @@
 // The Tesselyn program: the editor in an SDL2 window.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/editor.h"
 #include "core/start_up.h"
 #include "platform/sdl/sdl_platform.h"
 
+namespace {
+
+const char* const Usage =
+    "Usage: tesselyn [NAME]\n"
+    "Edits a 32 x 32, 16-colour icon in a window. NAME is the icon file to\n"
+    "open, or a 32 x 32 BMP picture of at most 16 colours to import; a name\n"
+    "without any \".\" gets \".ico\". Without NAME the editor starts blank.\n"
+    "\n"
+    "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
+    "level, F1 help, Esc quit. Click the arrow on the top bar to show the grid.\n"
+    "\n"
+    "The manual: man tesselyn\n";
+
+// --help, -h or --version as the only argument: answered without a window.
+// Anything else is a file name, so these words stay usable as names
+// together with other arguments.
+bool AnswerOption(int argc, char** argv, int& status) {
+  if (argc != 2) return false;
+  const char* arg = argv[1];
+  if (std::strcmp(arg, "--version") == 0) {
+    EditorState s;
+    std::printf("%s %s\n", s.ProductName.c_str(), s.VersionText.c_str());
+  } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+    std::fputs(Usage, stdout);
+  } else {
+    return false;
+  }
+  status = std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  int status = 0;
+  if (AnswerOption(argc, argv, status)) return status;
   SdlPlatform platform(argc, argv);
   std::string error;
   if (!platform.Open(error)) {
