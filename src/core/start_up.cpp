@@ -7,7 +7,7 @@
 #include "render/graphics.h"
 #include "render/palette_programming.h"
 
-const char* const DefaultAuthorCredit = "the authors";
+const char* const DefaultAuthorCredit = "the team";
 const char* const DefaultContactAddress = "see the README";
 
 namespace {

@@ -104,6 +104,25 @@ TEST_F(AboutTest, TheLinesAreCentredInGrey) {
   EXPECT_EQ(rig.ed.gfx.CurrentFg, 15);
 }
 
+// The credit and contact lines lie inside the grey ring: on their text rows
+// the ring is as whole as beside the shortest lines.
+TEST_F(AboutTest, TheCreditAndContactLinesLeaveTheRingWhole) {
+  Rig shortest;
+  StartUp(shortest.ed);
+  shortest.ed.state.AuthorCredit = shortest.ed.state.ContactAddress = "";
+  DrawMatrixPanel(shortest.ed);
+  // "Designed, written by " alone covers columns 30..50, pixels 232..399.
+  int ringPixels = 0;
+  for (int y = 15 * 16; y < 17 * 16; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if ((x >= 232 && x <= 399) || shortest.hp.screen.At(x, y) != 8) continue;
+      ++ringPixels;
+      ASSERT_EQ(screen.At(x, y), 8) << "ring pixel " << x << ", " << y;
+    }
+  EXPECT_GT(ringPixels, 0);
+  EXPECT_LE(("Designed, written by " + s.AuthorCredit).size(), 30u);
+}
+
 TEST_F(AboutTest, AnOddTitleGainsAV) {
   struct Case {
     const char *product, *version, *title;
