@@ -12,13 +12,19 @@ desktop=$prefix/share/applications/tesselyn.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=tesselyn %f' "$desktop" || fail "desktop entry does not start tesselyn"
 grep -qx 'Icon=tesselyn' "$desktop" || fail "desktop entry names no icon"
+# Only icon files: most BMP files are not the few the editor can import.
+mime=$(sed -n 's/^MimeType=//p' "$desktop")
+[ "$mime" = "image/vnd.microsoft.icon;image/x-icon;" ] || fail "desktop entry offers: $mime"
 png=$prefix/share/icons/hicolor/32x32/apps/tesselyn.png
 [ -f "$png" ] || fail "no application icon"
 head -c 8 "$png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "the application icon is not a PNG"
 man=$prefix/share/man/man1/tesselyn.1
 [ -f "$man" ] || fail "no manual page"
 if command -v man > /dev/null; then
-  man -l "$man" 2> /dev/null | grep -q 'Ctrl+L' || fail "the manual page does not render"
+  page=$(man -l "$man" 2> /dev/null)
+  for wanted in 'Ctrl+L' '^FILES' '^SEE ALSO' 'only Quit asks'; do
+    grep -q "$wanted" <<< "$page" || fail "the manual page lacks \"$wanted\""
+  done
 fi
 # The application icon shows the artwork: the PNG and the icon file agree.
 if command -v python3 > /dev/null && python3 -c 'import PIL' 2> /dev/null; then
