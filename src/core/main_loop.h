@@ -15,4 +15,3 @@ Flow LoopPass(Editor& ed);
 // The seven one-time click tests of a new press, in order, none stopping the
 // later ones. Called by LoopPass in the first pass of a press.
 void ClickActions(Editor& ed);
-
