@@ -1,6 +1,6 @@
-// What presenting one frame costs the window: finding the changed rows,
-// building the register colour table, and converting the 640 x 480 index
-// frame through it into 32-bit pixels at the window's scale.
+// What presenting costs the window: building the register colour table,
+// converting the 640 x 480 index frame (or only its changed boxes) through it
+// into 32-bit pixels at the window's scale, and marking the changes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -56,29 +56,45 @@ void BM_RegisterWriteThenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterWriteThenFrame);
 
-// A pointer move: find the 15 changed rows and convert only those, at scale 2.
+// A pointer move as the window presents it: the two 11 x 15 boxes the
+// arrow left and entered, merged, at scale 1 and at scale 4.
 void BM_PointerMovePresent(benchmark::State& state) {
-  Raster frame = Pattern();
-  const Raster shown = Pattern();
-  for (int y = 200; y < 215; ++y) frame.At(300, y) ^= 15;
+  const int scale = int(state.range(0));
+  const Raster frame = Pattern();
   const PixelTable table = PackXrgb(ColoursThroughRegisters(Defaults()));
-  std::vector<uint32_t> window(size_t(1280) * 960);
-  const Viewport view = FitViewport(1280, 960);
+  const int w = ScreenWidth * scale, h = ScreenHeight * scale;
+  std::vector<uint32_t> window(size_t(w) * size_t(h));
+  const Viewport view = FitViewport(w, h);
   for (auto _ : state) {
-    RowSpan span = ChangedRows(frame.pixels.data(), shown.pixels.data());
-    ConvertRows(frame.pixels.data(), table, window.data(), 1280 * 4, view, span.first, span.last);
+    ChangedArea changes;
+    changes.Mark(300, 200, 310, 214);
+    changes.Mark(301, 200, 311, 214);
+    for (const PixelBox& box : changes)
+      ConvertBox(frame.pixels.data(), table, window.data(), size_t(w) * 4, view, box);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PointerMovePresent);
+BENCHMARK(BM_PointerMovePresent)->Arg(1)->Arg(4);
 
-// The idle check: an unchanged frame compared in full.
-void BM_UnchangedFrameCheck(benchmark::State& state) {
-  const Raster frame = Pattern(), shown = Pattern();
-  for (auto _ : state) benchmark::DoNotOptimize(ChangedRows(frame.pixels.data(), shown.pixels.data()));
+// Marking what a painting move changes: a cell, its outline, the preview
+// pixel and the pointer's two boxes.
+void BM_MarkPaintingMove(benchmark::State& state) {
+  Raster screen(ScreenWidth, ScreenHeight);
+  int i = 0;
+  for (auto _ : state) {
+    const int x = 143 + (i % 32) * 11, y = 51 + ((i / 32) % 32) * 12;
+    screen.MarkChanged(x, y, x + 11, y + 12);
+    screen.MarkChanged(x - 1, y - 1, x + 12, y + 13);
+    screen.MarkChanged(10 + i % 32, 10 + (i / 32) % 32, 10 + i % 32, 10 + (i / 32) % 32);
+    screen.MarkChanged(x + 5, y + 5, x + 15, y + 19);
+    screen.MarkChanged(x + 6, y + 5, x + 16, y + 19);
+    benchmark::DoNotOptimize(screen.changed.Count());
+    screen.changed.Clear();
+    ++i;
+  }
 }
-BENCHMARK(BM_UnchangedFrameCheck);
+BENCHMARK(BM_MarkPaintingMove);
 
 }  // namespace
 

@@ -38,6 +38,7 @@ void PollMouse(Editor& ed) {
 void XorPointer(Editor& ed, double x, double y) {
   Raster& screen = ScreenOf(ed);
   PixelPoint p = ToPixel(ed, x, y);
+  screen.MarkChanged(p.x, p.y, int64_t(p.x) + 10, int64_t(p.y) + 14);
   for (int j = 0; j < 15; ++j)
     for (int i = 0; i < 11; ++i) {
       uint8_t bits = ed.sprite.pixel[size_t(j)][size_t(i)];

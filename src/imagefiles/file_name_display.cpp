@@ -46,6 +46,8 @@ std::string ShortenedFileName(const std::string& fileName) {
 
 void ShowFileName(Editor& ed) {
   const EditorState& s = ed.state;
+  const std::string file = s.SketchMode ? "Sketch Pad" : FilePartOf(s.FileName);
+  ed.io.display->SetTitle(file.empty() ? s.ProductName : file + " - " + s.ProductName);
   HidePointer(ed);
   FilledBox(ed, -13, 34.5, 45, 34.55, 0);
   Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);

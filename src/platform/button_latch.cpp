@@ -40,3 +40,10 @@ int ButtonLatch::Read() {
   }
   return mask;
 }
+
+void ButtonLatch::Forget() {
+  for (Button& b : buttons_) {
+    b.pending = 0;
+    b.reported = b.down;
+  }
+}

@@ -13,6 +13,9 @@ class ButtonLatch {
   bool Pending() const;
   // The button mask for one poll: one reported change per button per poll.
   int Read();
+  // Drops the changes not yet reported: the next Read reports the buttons
+  // as the events last left them.
+  void Forget();
 
  private:
   struct Button {

@@ -6,3 +6,10 @@ ColourRegister DefaultColourRegister(int reg) {
   };
   return ColourRegister{level(2, 5), level(1, 4), level(0, 3)};
 }
+
+bool RegisterChangesColours(const ColourRegister& before, const ColourRegister& after, int reg) {
+  if (before.red == after.red && before.green == after.green && before.blue == after.blue) return false;
+  for (int shown : ColourRegisterMap)
+    if (shown == reg) return true;
+  return false;
+}

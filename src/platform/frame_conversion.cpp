@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/font8x16.h"
 
@@ -75,52 +74,70 @@ int WindowRowOf(const Viewport& view, int screenRow) {
   return view.y + FirstCovering(screenRow, ScreenHeight, view.height);
 }
 
+namespace {
+
+int WindowColumnOf(const Viewport& view, int screenColumn) {
+  return view.x + FirstCovering(screenColumn, ScreenWidth, view.width);
+}
+
+}  // namespace
+
+WindowRect WindowRectOf(const Viewport& view, const PixelBox& box) {
+  const int x0 = WindowColumnOf(view, box.left), x1 = WindowColumnOf(view, box.right + 1);
+  const int y0 = WindowRowOf(view, box.top), y1 = WindowRowOf(view, box.bottom + 1);
+  if (x0 >= x1 || y0 >= y1) return WindowRect{};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void ConvertBox(const uint8_t* frame, const PixelTable& table, uint32_t* window, size_t pitch,
+                const Viewport& view, const PixelBox& box) {
+  const WindowRect rect = WindowRectOf(view, box);
+  if (rect.width == 0) return;
+  const bool whole = view.width % ScreenWidth == 0;
+  const int scale = view.width / ScreenWidth;
+  auto rowAt = [&](int windowRow) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(window) + size_t(windowRow) * pitch);
+  };
+  for (int r = box.top; r <= box.bottom; ++r) {
+    const int first = WindowRowOf(view, r), end = WindowRowOf(view, r + 1);
+    if (first >= end) continue;  // a shrunk view skips some rows
+    const uint8_t* src = frame + size_t(r) * ScreenWidth;
+    uint32_t* out = rowAt(first) + rect.x;
+    if (scale == 1 && whole) {
+      for (int x = box.left; x <= box.right; ++x) *out++ = table[src[x]];
+    } else if (whole) {
+      for (int x = box.left; x <= box.right; ++x) {
+        const uint32_t p = table[src[x]];
+        for (int k = 0; k < scale; ++k) *out++ = p;
+      }
+    } else {
+      for (int c = rect.x - view.x, stop = c + rect.width; c < stop; ++c)
+        *out++ = table[src[c * ScreenWidth / view.width]];
+    }
+    const uint32_t* made = rowAt(first) + rect.x;
+    for (int d = first + 1; d < end; ++d)
+      std::memcpy(rowAt(d) + rect.x, made, size_t(rect.width) * sizeof(uint32_t));
+  }
+}
+
 void ConvertRows(const uint8_t* frame, const PixelTable& table, uint32_t* window, size_t pitch,
                  const Viewport& view, int row0, int row1) {
   row0 = std::max(row0, 0);
   row1 = std::min(row1, ScreenHeight - 1);
-  const bool whole = view.width % ScreenWidth == 0;
-  const int scale = view.width / ScreenWidth;
-  std::vector<uint16_t> columns;
-  if (!whole) {
-    columns.resize(size_t(view.width));
-    for (int c = 0; c < view.width; ++c) columns[size_t(c)] = uint16_t(c * ScreenWidth / view.width);
-  }
-  auto rowAt = [&](int windowRow) {
-    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(window) + size_t(windowRow) * pitch) +
-           view.x;
-  };
-  for (int r = row0; r <= row1; ++r) {
-    int first = WindowRowOf(view, r);
-    int end = WindowRowOf(view, r + 1);
-    if (first >= end) continue;  // a shrunk view skips some rows
-    const uint8_t* src = frame + size_t(r) * ScreenWidth;
-    uint32_t* out = rowAt(first);
-    if (scale == 1 && whole) {
-      for (int x = 0; x < ScreenWidth; ++x) out[x] = table[src[x]];
-    } else if (whole) {
-      uint32_t* o = out;
-      for (int x = 0; x < ScreenWidth; ++x) {
-        uint32_t p = table[src[x]];
-        for (int k = 0; k < scale; ++k) *o++ = p;
-      }
-    } else {
-      for (int c = 0; c < view.width; ++c) out[c] = table[src[columns[size_t(c)]]];
-    }
-    for (int d = first + 1; d < end; ++d) std::memcpy(rowAt(d), out, size_t(view.width) * sizeof(uint32_t));
-  }
+  if (row0 > row1) return;
+  ConvertBox(frame, table, window, pitch, view, PixelBox{0, row0, ScreenWidth - 1, row1});
 }
 
-RowSpan ChangedRows(const uint8_t* frame, const uint8_t* shown) {
-  auto differs = [&](int r) {
-    size_t at = size_t(r) * ScreenWidth;
-    return std::memcmp(frame + at, shown + at, ScreenWidth) != 0;
+int LetterboxBars(const Viewport& view, int windowWidth, int windowHeight, WindowRect bars[4]) {
+  int n = 0;
+  auto add = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) bars[n++] = {x, y, w, h};
   };
-  RowSpan span{0, ScreenHeight - 1};
-  while (span.first < ScreenHeight && !differs(span.first)) ++span.first;
-  if (span.first == ScreenHeight) return RowSpan{};
-  while (span.last > span.first && !differs(span.last)) --span.last;
-  return span;
+  add(0, 0, windowWidth, view.y);
+  add(0, view.y + view.height, windowWidth, windowHeight - view.y - view.height);
+  add(0, view.y, view.x, view.height);
+  add(view.x + view.width, view.y, windowWidth - view.x - view.width, view.height);
+  return n;
 }
 
 void RenderTextCells(const TextCells& cells, Raster& frame) {

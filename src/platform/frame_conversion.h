@@ -51,19 +51,27 @@ ScreenPoint WindowToScreen(const Viewport& view, int windowX, int windowY);
 // below the view.
 int WindowRowOf(const Viewport& view, int screenRow);
 
-// Converts screen rows [row0, row1] of a 640 x 480 index frame into the 32-bit
-// buffer of a window (pitch in bytes), scaled into the viewport. The window
+// A rectangle of window pixels.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The window pixels that show a box of screen pixels; empty where a shrunk
+// view skips all of its rows or columns.
+WindowRect WindowRectOf(const Viewport& view, const PixelBox& box);
+
+// Converts a box of a 640 x 480 index frame into the 32-bit buffer of a
+// window (pitch in bytes), scaled into the viewport: the pixels of
+// WindowRectOf(view, box). The box must lie on the screen, and the window
 // must be at least as large as the viewport's far edges.
+void ConvertBox(const uint8_t* frame, const PixelTable& table, uint32_t* window, size_t pitch,
+                const Viewport& view, const PixelBox& box);
+// The whole width of screen rows [row0, row1] (clipped to the screen).
 void ConvertRows(const uint8_t* frame, const PixelTable& table, uint32_t* window, size_t pitch,
                  const Viewport& view, int row0, int row1);
 
-// The first and last rows in which two 640 x 480 frames differ; first > last
-// when they are equal. The window presents only these rows.
-struct RowSpan {
-  int first = 0, last = -1;
-  bool Empty() const { return first > last; }
-};
-RowSpan ChangedRows(const uint8_t* frame, const uint8_t* shown);
+// The parts of a window outside the view (at most four bars), for the
+// black that letterboxes it; none when the view fills the window.
+int LetterboxBars(const Viewport& view, int windowWidth, int windowHeight, WindowRect bars[4]);
 
 // The text-mode screen: 80 x 25 Latin-1 cells.
 using TextCells = std::array<std::array<uint8_t, TextModeColumns>, TextModeRows>;

@@ -27,12 +27,16 @@ void HeadlessPlatform::EnterGraphicsMode() {
   textMode = false;
   std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t(0));
   for (int r = 0; r < ColourRegisterCount; ++r) registers[size_t(r)] = DefaultColourRegister(r);
+  screen.MarkAllChanged();
+  screen.changed.MarkColours();
 }
 
 void HeadlessPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
   if (reg < 0 || reg >= ColourRegisterCount) return;
   registerWrites.push_back(reg);
-  registers[size_t(reg)] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  const ColourRegister now{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  if (RegisterChangesColours(registers[size_t(reg)], now, reg)) screen.changed.MarkColours();
+  registers[size_t(reg)] = now;
 }
 
 void HeadlessPlatform::EnterTextMode() {

@@ -17,6 +17,7 @@ class HeadlessPlatform : public Display, public Mouse, public Keyboard, public C
   Platform Services();
 
   // Display
+  void SetTitle(const std::string& text) override { title = text; }
   void EnterGraphicsMode() override;
   Raster& Screen() override { return screen; }
   void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -57,6 +58,7 @@ class HeadlessPlatform : public Display, public Mouse, public Keyboard, public C
   Raster screen{ScreenWidth, ScreenHeight};
   std::array<ColourRegister, ColourRegisterCount> registers{};
   std::vector<int> registerWrites;  // register numbers in the order written
+  std::string title;                // the last SetTitle
   bool textMode = false;
   std::array<std::array<char, TextModeColumns>, TextModeRows> textCells{};
   int textRow = 1, textColumn = 1;

@@ -75,6 +75,7 @@ int64_t MinorOffset(int64_t i, int64_t major, int64_t minor) {
 void QuarterEllipse(Raster& r, int64_t cx, int64_t cy, int64_t rx, int64_t ry, int sx, int sy,
                     uint8_t colour) {
   if (rx < 0 || ry < 0) return;
+  r.MarkChanged(cx, cy, cx + sx * rx, cy + sy * ry);
   if (rx == 0 || ry == 0) {
     // Degenerate: the quarter is a segment along an axis.
     int64_t lo, hi;
@@ -166,6 +167,7 @@ void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
   };
   std::vector<Seed> stack{{x, y, 0, 1, 0}};
   std::vector<Span> spans;
+  int changedLeft = x, changedRight = x, changedTop = y, changedBottom = y;
   auto scan = [&](int ny, int from, int to, int dir, int left, int right) {
     const uint8_t* near = pixelRow(ny);
     for (int px = from; px <= to;) {
@@ -184,6 +186,10 @@ void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
     while (left > 0 && pixels[left - 1] != stop && pixels[left - 1] != mark) --left;
     while (right < w - 1 && pixels[right + 1] != stop && pixels[right + 1] != mark) ++right;
     std::fill(pixels + left, pixels + right + 1, fill);
+    changedLeft = std::min(changedLeft, left);
+    changedRight = std::max(changedRight, right);
+    changedTop = std::min(changedTop, s.y);
+    changedBottom = std::max(changedBottom, s.y);
     if (!direct) spans.push_back({s.y, left, right});
     for (int dir : {-1, 1}) {
       const int ny = s.y + dir;
@@ -196,6 +202,7 @@ void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
       }
     }
   }
+  r.MarkChanged(changedLeft, changedTop, changedRight, changedBottom);
   for (const Span& span : spans) {
     uint8_t* pixels = pixelRow(span.y);
     if constexpr (std::is_integral_v<ColourAt>) {
@@ -208,10 +215,15 @@ void FloodFill(Raster& r, int x, int y, int border, ColourAt colourAt) {
 
 }  // namespace
 
-void PlotPixel(Raster& r, int x, int y, int colour) { Put(r, x, y, uint8_t(colour & 15)); }
+void PlotPixel(Raster& r, int x, int y, int colour) {
+  if (!r.Contains(x, y)) return;
+  r.At(x, y) = uint8_t(colour & 15);
+  r.changed.Mark(x, y, x, y);
+}
 
 void RasterLine(Raster& r, int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   const uint8_t c = uint8_t(colour & 15);
+  r.MarkChanged(x0, y0, x1, y1);
   const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   // Work along the major axis: a = major coordinate, b = minor coordinate.
@@ -294,6 +306,8 @@ void RasterLine(Raster& r, int x0, int y0, int x1, int y1, int colour, uint16_t 
 void RasterBox(Raster& r, int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   const int left = std::min(x0, x1), right = std::max(x0, x1);
   const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+  // One mark for the whole box: its four edges alone would not merge.
+  r.MarkChanged(left, top, right, bottom);
   RasterLine(r, left, top, right, top, colour, style);
   RasterLine(r, left, bottom, right, bottom, colour, style);
   RasterLine(r, left, top, left, bottom, colour, style);
@@ -307,6 +321,7 @@ void RasterFillBox(Raster& r, int x0, int y0, int x1, int y1, int colour) {
   const int64_t top = std::max<int64_t>(std::min(y0, y1), 0);
   const int64_t bottom = std::min<int64_t>(std::max(y0, y1), r.height - 1);
   if (left > right || top > bottom) return;
+  r.changed.Mark(int(left), int(top), int(right), int(bottom));
   for (int64_t y = top; y <= bottom; ++y) {
     uint8_t* row = &r.At(0, int(y));
     std::fill(row + left, row + right + 1, uint8_t(colour & 15));
@@ -341,6 +356,7 @@ int CheckerColour(int x, int y) { return ((int64_t(x) + y) & 1) ? 0 : 15; }
 void RasterGlyph(Raster& r, int x, int y, uint8_t code, int fg, int bg) {
   const uint8_t* rows = GlyphRows(code);
   const uint8_t ink = uint8_t(fg & 15), paper = uint8_t(bg & 15);
+  r.MarkChanged(x, y, int64_t(x) + GlyphWidth - 1, int64_t(y) + GlyphHeight - 1);
   if (x >= 0 && y >= 0 && int64_t(x) + GlyphWidth <= r.width && int64_t(y) + GlyphHeight <= r.height) {
     // The usual case, a cell wholly on the raster: no clipping per pixel.
     for (int j = 0; j < GlyphHeight; ++j) {

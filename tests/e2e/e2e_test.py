@@ -186,7 +186,7 @@ class Tesselyn:
             if self.proc.poll() is not None:
                 raise Failure("tesselyn ended at start with status %s: %s" %
                               (self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
-            result = subprocess.run(["xdotool", "search", "--name", "^Tesselyn$"], env=self.server.env,
+            result = subprocess.run(["xdotool", "search", "--name", "Tesselyn$"], env=self.server.env,
                                     capture_output=True, text=True, timeout=10)
             ids = result.stdout.split()
             return ids[0] if ids else None

@@ -8,7 +8,7 @@
 namespace {
 
 // A script of events and polls: "L" left down, "l" left up, "R"/"r" right,
-// "M"/"m" middle, "." one poll. Returns the masks the polls read.
+// "M"/"m" middle, "F" Forget, "." one poll. Returns the masks the polls read.
 std::vector<int> Replay(const std::string& script) {
   ButtonLatch latch;
   std::vector<int> reads;
@@ -35,6 +35,9 @@ std::vector<int> Replay(const std::string& script) {
       case '.':
         reads.push_back(latch.Read());
         break;
+      case 'F':  // the end of a wait for a key
+        latch.Forget();
+        break;
     }
   }
   return reads;
@@ -58,6 +61,12 @@ TEST(ButtonLatch, EveryPressIsSeenDownThenUp) {
       {"release without press ignored", "l..", {0, 0}},
       // A burst faster than the polls keeps its last three clicks.
       {"burst of five clicks", "LlLlLlLlLl.........", {1, 0, 1, 0, 1, 0, 0, 0, 0}},
+      // Clicks while a key was awaited are dropped; a button still held is down.
+      {"click forgotten", "LlF..", {0, 0}},
+      {"double click forgotten", "LlLlF.", {0}},
+      {"pressed and still held", "LF.l.", {1, 0}},
+      {"released during the wait", "L.lF..", {1, 0, 0}},
+      {"a click after the wait counts", "LlFLl...", {1, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(Replay(c.script), c.reads) << c.name;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/font8x16.h"
@@ -237,26 +239,53 @@ TEST(RenderTextCells, GlyphsInLightGreyOnBlackCentred) {
 
 namespace {
 
-TEST(ChangedRows, SpansTheFirstToTheLastDifferingRow) {
-  struct Case {
-    std::vector<std::pair<int, int>> changes;  // pixels (x, y) that differ
-    int first, last;
-  } cases[] = {
-      {{}, 0, -1},
-      {{{0, 0}}, 0, 0},
-      {{{639, 479}}, 479, 479},
-      {{{5, 100}, {600, 100}}, 100, 100},
-      {{{0, 3}, {639, 400}}, 3, 400},
-  };
-  for (const Case& c : cases) {
-    Raster shown = Pattern(), frame = Pattern();
-    for (auto [x, y] : c.changes) frame.At(x, y) ^= 15;
-    RowSpan span = ChangedRows(frame.pixels.data(), shown.pixels.data());
-    EXPECT_EQ(span.Empty(), c.changes.empty());
-    if (!c.changes.empty()) {
-      EXPECT_EQ(span.first, c.first);
-      EXPECT_EQ(span.last, c.last);
+// Converting only a changed box leaves the window as a full conversion of the
+// new frame would, and writes nothing outside the box's window rectangle.
+TEST(ConvertBox, UpdatesExactlyTheBoxAtEveryScale) {
+  const PixelTable table = PackXrgb(ColoursThroughRegisters(Defaults()));
+  const int sizes[][2] = {{640, 480}, {2560, 1920}, {1000, 600}, {500, 375}, {1280, 960}};
+  const PixelBox boxes[] = {
+      {0, 0, 0, 0}, {639, 479, 639, 479}, {143, 51, 496, 428}, {0, 200, 639, 214}, {7, 3, 9, 400}};
+  for (auto& size : sizes)
+    for (const PixelBox& box : boxes) {
+      SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " box at " +
+                   std::to_string(box.left) + "," + std::to_string(box.top));
+      const Viewport v = FitViewport(size[0], size[1]);
+      Raster frame = Pattern();
+      WindowBuffer shown(size[0], size[1], 0xDEADBEEF), sentinel(size[0], size[1], 0xDEADBEEF);
+      ConvertRows(frame.pixels.data(), table, shown.pixels.data(), shown.Pitch(), v, 0, 479);
+      for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x) frame.At(x, y) ^= 5;
+      ConvertBox(frame.pixels.data(), table, shown.pixels.data(), shown.Pitch(), v, box);
+      ConvertBox(frame.pixels.data(), table, sentinel.pixels.data(), sentinel.Pitch(), v, box);
+      WindowBuffer whole(size[0], size[1], 0xDEADBEEF);
+      ConvertRows(frame.pixels.data(), table, whole.pixels.data(), whole.Pitch(), v, 0, 479);
+      EXPECT_TRUE(shown.pixels == whole.pixels);
+      const WindowRect r = WindowRectOf(v, box);
+      int outside = 0;
+      for (int y = 0; y < size[1]; ++y)
+        for (int x = 0; x < size[0]; ++x) {
+          bool in = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+          if (!in && sentinel.At(x, y) != 0xDEADBEEF) ++outside;
+        }
+      EXPECT_EQ(outside, 0);
     }
+}
+
+TEST(LetterboxBars, CoverTheWindowOutsideTheView) {
+  for (auto size : {std::pair{640, 480}, {1000, 600}, {700, 1000}, {2560, 1440}}) {
+    const Viewport v = FitViewport(size.first, size.second);
+    WindowRect bars[4];
+    const int n = LetterboxBars(v, size.first, size.second, bars);
+    std::vector<int> covered(size_t(size.first) * size_t(size.second), 0);
+    auto mark = [&](const WindowRect& r) {
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) ++covered[size_t(y) * size_t(size.first) + size_t(x)];
+    };
+    for (int i = 0; i < n; ++i) mark(bars[i]);
+    mark({v.x, v.y, v.width, v.height});
+    EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int c) { return c == 1; }))
+        << size.first << "x" << size.second;
   }
 }
 

@@ -97,7 +97,7 @@ class Probe:
         return out
 
     def _search(self):
-        result = subprocess.run(["xdotool", "search", "--name", "^Tesselyn$"], env=self.server.env,
+        result = subprocess.run(["xdotool", "search", "--name", "Tesselyn$"], env=self.server.env,
                                 capture_output=True, text=True, timeout=10)
         ids = result.stdout.split()
         return ids[0] if ids else None

@@ -296,3 +296,48 @@ TEST(RasterClipping, FarCoordinatesWriteNothingOutside) {
 }
 
 }  // namespace
+
+// Every operation marks at least the pixels it changed, also where it is
+// clipped or reaches far off the raster.
+TEST(RasterMarks, CoverWhatEachOperationChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(Raster&)> draw;
+  };
+  const Case cases[] = {
+      {"plot", [](Raster& r) { PlotPixel(r, 5, 6, 3); }},
+      {"line", [](Raster& r) { RasterLine(r, -7, 40, 35, -3, 9); }},
+      {"styled line", [](Raster& r) { RasterLine(r, 2, 2, 30, 20, 9, 0xA5A5); }},
+      {"far line", [](Raster& r) { RasterLine(r, INT_MIN, 3, INT_MAX, 5, 9); }},
+      {"box", [](Raster& r) { RasterBox(r, 3, 4, 33, 25, 9); }},
+      {"filled box", [](Raster& r) { RasterFillBox(r, -5, 10, 12, 99, 9); }},
+      {"arc", [](Raster& r) { RasterArc(r, 20, 15, 12, Quarter::BottomLeft, 9); }},
+      {"clipped circle", [](Raster& r) { RasterCircle(r, 20, -1000, 1010, 9); }},
+      {"ellipse", [](Raster& r) { RasterEllipse(r, 0, 0, 30, 9, 9); }},
+      {"fill", [](Raster& r) { RasterFill(r, 1, 1, 9, 2); }},
+      {"tile fill", [](Raster& r) { RasterTileFill(r, 38, 28, 2); }},
+      {"glyph", [](Raster& r) { RasterGlyph(r, 35, 20, 'A', 9, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raster r = Blank(40, 30);
+    RasterBox(r, 0, 12, 39, 14, 2);  // a border for the fills
+    r.changed.Clear();
+    const Raster before = r;
+    c.draw(r);
+    int changed = 0;
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        if (r.At(x, y) == before.At(x, y)) continue;
+        ++changed;
+        bool marked = false;
+        for (const PixelBox& b : r.changed)
+          marked |= x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+        EXPECT_TRUE(marked) << x << "," << y;
+      }
+    EXPECT_GT(changed, 0);
+    for (const PixelBox& b : r.changed) {
+      EXPECT_TRUE(r.Contains(b.left, b.top) && r.Contains(b.right, b.bottom)) << "a box off the raster";
+    }
+  }
+}

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/app_icon.h"
 #include "platform/sdl/key_texts.h"
 
 namespace {
@@ -101,6 +102,13 @@ bool SdlPlatform::Open(std::string& error) {
     error = "cannot open a window: " + OneLine(SDL_GetError());
     return false;
   }
+  // The application icon, built into the program: no file to find at start.
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(AppIconPixels), AppIconSize, AppIconSize,
+                                             32, AppIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -120,15 +128,35 @@ Platform SdlPlatform::Services() {
 
 // ---- Display
 
+void SdlPlatform::SetTitle(const std::string& text) {
+  // Redraws set it again and again; only a new title goes to the server.
+  if (text == title_) return;
+  title_ = text;
+  std::string utf8;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      utf8 += char(c);
+    } else {
+      utf8 += char(0xC0 | (c >> 6));
+      utf8 += char(0x80 | (c & 0x3F));
+    }
+  }
+  if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
 void SdlPlatform::EnterGraphicsMode() {
   textMode_ = false;
   std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
   for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+  screen_.MarkAllChanged();
+  screen_.changed.MarkColours();
 }
 
 void SdlPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
   if (reg < 0 || reg >= ColourRegisterCount) return;
-  registers_[size_t(reg)] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  const ColourRegister now{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  if (RegisterChangesColours(registers_[size_t(reg)], now, reg)) screen_.changed.MarkColours();
+  registers_[size_t(reg)] = now;
 }
 
 void SdlPlatform::EnterTextMode() {
@@ -159,32 +187,27 @@ void SdlPlatform::TextPrint(const std::string& text) {
 
 bool SdlPlatform::Present() {
   if (!window_) return false;
+  bool textRendered = false;
   if (textMode_ && textDirty_) {
     if (textFrame_.pixels.empty()) textFrame_ = Raster(ScreenWidth, ScreenHeight);
     RenderTextCells(cells_, textFrame_);
     textDirty_ = false;
+    textRendered = true;
   }
-  const Raster& frame = textMode_ ? textFrame_ : screen_;
-  const ShownColours colours = textMode_ ? textColours_ : ColoursThroughRegisters(registers_);
-
-  // The rows that differ from what the window shows.
-  int row0 = 0, row1 = ScreenHeight - 1;
-  bool coloursChanged = !presentedValid_ || colours != presentedColours_;
-  bool changed = coloursChanged;
-  if (!coloursChanged) {
-    RowSpan span = ChangedRows(frame.pixels.data(), presented_.pixels.data());
-    changed = !span.Empty();
-    if (changed) {
-      row0 = span.first;
-      row1 = span.last;
-    }
-  }
-  if (!changed && !needFullPresent_) return false;
+  // In text mode the screen's marks wait for the return to graphics mode,
+  // which marks all of it anyway.
+  ChangedArea& changes = screen_.changed;
+  const bool coloursChanged = textMode_ ? !tableForText_ : tableForText_ || changes.ColoursChanged();
+  // What the window shows changes, as opposed to a mere repaint after an expose.
+  const bool drawn = textRendered || coloursChanged || (!textMode_ && changes.Count() > 0);
+  bool full = needFullPresent_ || textRendered;
+  if (!drawn && !full) return false;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   // Where the window cannot take the frame now, the next present tries
   // again; until then the editor is not kept awake for it.
   if (!surface) return false;
+  bool rebuild = coloursChanged || !tableValid_;
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
       surface->format->format != surfaceFormat_) {
     surface_ = surface;
@@ -198,45 +221,52 @@ bool SdlPlatform::Present() {
       shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth_, surfaceHeight_, 32, SDL_PIXELFORMAT_RGB888);
       if (!shadow_) return false;
     }
-    needFullPresent_ = true;
-    coloursChanged = true;
-  }
-  if (needFullPresent_) {
-    row0 = 0;
-    row1 = ScreenHeight - 1;
+    full = rebuild = true;
   }
   SDL_Surface* target = shadow_ ? shadow_ : surface;
-  if (coloursChanged) {
+  if (rebuild) {
+    // Every pixel of a recoloured index changes: the whole window again.
+    const ShownColours colours = textMode_ ? textColours_ : ColoursThroughRegisters(registers_);
     for (size_t i = 0; i < table_.size(); ++i)
       table_[i] = SDL_MapRGB(target->format, colours[i].red, colours[i].green, colours[i].blue);
+    tableValid_ = true;
+    tableForText_ = textMode_;
+    full = true;
   }
+  const Raster& frame = textMode_ ? textFrame_ : screen_;
 
+  SDL_Rect rects[ChangedArea::MaxBoxes + 1];
+  int count = 0;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  if (needFullPresent_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  ConvertRows(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
-              view_, row0, row1);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-
-  SDL_Rect rect;
-  if (needFullPresent_) {
-    rect = {0, 0, surfaceWidth_, surfaceHeight_};
+  if (full) {
+    ConvertRows(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
+                view_, 0, ScreenHeight - 1);
   } else {
-    int top = WindowRowOf(view_, row0);
-    int end = WindowRowOf(view_, row1 + 1);
-    rect = {view_.x, top, view_.width, std::max(end - top, 1)};
+    for (const PixelBox& box : changes) {
+      ConvertBox(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
+                 view_, box);
+      const WindowRect w = WindowRectOf(view_, box);
+      if (w.width > 0) rects[count++] = {w.x, w.y, w.width, w.height};
+    }
   }
-  if (shadow_) SDL_BlitSurface(shadow_, &rect, surface, &rect);
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (full) {
+    WindowRect bars[4];
+    for (int i = 0, n = LetterboxBars(view_, surfaceWidth_, surfaceHeight_, bars); i < n; ++i) {
+      SDL_Rect bar{bars[i].x, bars[i].y, bars[i].width, bars[i].height};
+      SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 0, 0, 0));
+    }
+    rects[0] = {0, 0, surfaceWidth_, surfaceHeight_};
+    count = 1;
+  }
+  if (shadow_)
+    for (int i = 0; i < count; ++i) SDL_BlitSurface(shadow_, &rects[i], surface, &rects[i]);
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
 
-  for (int r = row0; r <= row1; ++r) {
-    size_t at = size_t(r) * ScreenWidth;
-    std::memcpy(presented_.pixels.data() + at, frame.pixels.data() + at, ScreenWidth);
-  }
-  presentedColours_ = colours;
-  presentedValid_ = true;
+  if (!textMode_) changes.Clear();
   needFullPresent_ = false;
-  if (changed) drawnSinceReading_ = true;
-  return changed;
+  if (drawn) drawnSinceReading_ = true;
+  return drawn;
 }
 
 // ---- Events
@@ -298,11 +328,24 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 void SdlPlatform::DrainEvents() {
   if (!videoStarted_) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  while (!DrainStops() && SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+bool SdlPlatform::DrainStops() const {
+  // While a key is awaited every event counts until the key comes. Else a
+  // button change not yet read holds back the events behind it: the reading
+  // shows it where it happened, and what came later stays in order.
+  if (waitingForKey_) return HasKey();
+  return latch_.Pending();
+}
+
+bool SdlPlatform::HasKey() const {
+  return std::any_of(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
 }
 
 void SdlPlatform::WaitForEvents() {
   SDL_Event e;
+  if (DrainStops()) return;
   if (SDL_WaitEvent(&e)) {
     HandleEvent(e);
   } else {
@@ -374,19 +417,20 @@ std::string SdlPlatform::ReadKey() {
 }
 
 std::string SdlPlatform::WaitKey() {
-  DrainEvents();
   Present();
   if (!videoStarted_) return "\x1b";
-  for (;;) {
-    auto it =
-        std::find_if(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
-    if (it != keys_.end()) {
-      std::string key = *it;
-      keys_.erase(it);
-      return key;
-    }
-    WaitForEvents();
-  }
+  waitingForKey_ = true;
+  DrainEvents();
+  while (!HasKey()) WaitForEvents();
+  waitingForKey_ = false;
+  // Nothing but the key counts while the editor waits: clicks made then are
+  // forgotten, and the next reading has the buttons as they are.
+  latch_.Forget();
+  auto it =
+      std::find_if(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
+  std::string key = *it;
+  keys_.erase(it);
+  return key;
 }
 
 // ---- Tone

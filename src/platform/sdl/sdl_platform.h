@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
+#include "platform/button_latch.h"
 #include "platform/frame_conversion.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
-#include "platform/button_latch.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -34,6 +34,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   Platform Services();
 
   // Display
+  void SetTitle(const std::string& text) override;
   void EnterGraphicsMode() override;
   Raster& Screen() override { return screen_; }
   void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -50,7 +51,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   bool KeyWaiting() override;
   std::string ReadKey() override;
   // Presents, then sleeps until a key. A close request arriving meanwhile
-  // stays queued for later.
+  // stays queued for later; button presses and releases are dropped.
   std::string WaitKey() override;
   // Tone: opens SDL audio on first use; silent when there is no device.
   void PlayTone(double hertz, double seconds) override;
@@ -59,8 +60,10 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
 
  private:
   void HandleEvent(const SDL_Event& event);
-  // Handles every event already waiting; never blocks.
+  // Handles the events already waiting, up to where DrainStops; never blocks.
   void DrainEvents();
+  bool DrainStops() const;
+  bool HasKey() const;
   // Blocks until at least one event, then handles it and all waiting ones.
   void WaitForEvents();
   // Brings the window up to date; true when what it shows changed (the
@@ -71,6 +74,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
 
   std::string commandTail_;
   SDL_Window* window_ = nullptr;
+  std::string title_ = "Tesselyn";
   bool videoStarted_ = false;
 
   // What the editor drew.
@@ -83,10 +87,9 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   Raster textFrame_;  // sized when text mode is first shown
   const ShownColours textColours_ = TextModeColours();
 
-  // What the window shows.
-  Raster presented_{ScreenWidth, ScreenHeight};
-  ShownColours presentedColours_{};
-  bool presentedValid_ = false;
+  // What the window shows: screen_.changed says what it does not yet.
+  bool tableValid_ = false;
+  bool tableForText_ = false;       // table_ holds the text-mode colours
   bool needFullPresent_ = true;     // exposed, resized or never drawn
   bool drawnSinceReading_ = false;  // a present showed new content since ReadMouse
   SDL_Surface* surface_ = nullptr;
@@ -101,6 +104,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   ButtonLatch latch_;
   MouseReading lastReading_;
   bool readOnce_ = false;
+  bool waitingForKey_ = false;
   int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
 
   std::deque<std::string> keys_;
