@@ -233,16 +233,6 @@ bool OpenUnnamed(const std::string& folder, mode_t mode, Temporary& t) {
 #endif
 }
 
-int OpenNamed(const std::string& folder, Temporary& t) {
-  std::string name = TemporaryName(folder, "XXXXXX");
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return errno;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  t.fd = fd;
-  t.name = name;
-  return 0;
-}
-
 // Six letters that differ from call to call.
 std::string SomeLetters() {
   static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -257,6 +247,21 @@ std::string SomeLetters() {
     out += alphabet[x % 62];
   }
   return out;
+}
+
+// A new file of this mode (less the process's umask) under a temporary name.
+int OpenNamed(const std::string& folder, mode_t mode, Temporary& t) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(folder, SomeLetters());
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      t.fd = fd;
+      t.name = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 // Gives an unnamed file the name `as` (which must not exist), or a
@@ -316,7 +321,7 @@ bool ReplaceThroughTemporary(const std::string& target, const struct stat& old, 
                              size_t count, TemporaryFiles kind) {
   std::string folder = FolderOf(target);
   Temporary t;
-  if (!(kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0600, t)) && OpenNamed(folder, t) != 0)
+  if (!(kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0600, t)) && OpenNamed(folder, 0600, t) != 0)
     return false;
   bool ok = KeepOwnerAndMode(t.fd, old) && WriteAndSync(t.fd, data, count) == 0;
   if (ok && t.name.empty()) ok = NameUnnamed(t, folder, "") == 0;
@@ -334,14 +339,9 @@ WriteOutcome CreateFile(const std::string& target, const uint8_t* data, size_t c
   std::string folder = FolderOf(target);
   Temporary t;
   bool unnamed = kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0666, t);
-  int err = unnamed ? 0 : OpenNamed(folder, t);
+  int err = unnamed ? 0 : OpenNamed(folder, 0666, t);
   if (err != 0) return OutcomeOf(err);
-  if (!unnamed) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(t.fd, 0666 & ~mask) != 0) err = errno;
-  }
-  if (err == 0) err = WriteAndSync(t.fd, data, count);
+  err = WriteAndSync(t.fd, data, count);
   if (err == 0 && unnamed) {
     err = NameUnnamed(t, folder, target);
     // Made meanwhile by someone else: replace it as the named file would.
