@@ -389,6 +389,39 @@ WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t
   return err == 0 ? WriteOutcome::Written : OutcomeOf(err);
 }
 
+// A write past a file-size limit also sends SIGXFSZ, whose default ends
+// the process: the write's own error is enough, so the signal is held
+// while it lives and one it caused is taken away unseen.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+#ifdef __linux__
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGXFSZ);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &set_, &old_) == 0 && !sigismember(&old_, SIGXFSZ);
+#endif
+  }
+  ~FileSizeSignalHeld() {
+#ifdef __linux__
+    if (!held_) return;
+    sigset_t pending;
+    if (::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
+      struct timespec now {};
+      ::sigtimedwait(&set_, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+#endif
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+#ifdef __linux__
+  sigset_t set_{}, old_{};
+  bool held_ = false;
+#endif
+};
+
 }  // namespace
 
 FileKind PosixFiles::KindOf(const std::string& name) {
@@ -402,6 +435,7 @@ FileKind PosixFiles::KindOf(const std::string& name) {
 WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
   std::string path = HostPath(name);
   if (path.empty() || path.find('\0') != std::string::npos) return WriteOutcome::Failed;
+  FileSizeSignalHeld held;
   // Through a symbolic link the file it leads to is written; the link stays.
   std::string target;
   if (!FollowLinks(path, target)) return OutcomeOf(errno);

@@ -5,7 +5,6 @@
 //   save_tool [--named] --loop NAME   saves colours 1, 2, 3, ... until killed
 // --named: named temporary files only, as where Linux's unnamed ones are
 // not available.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,8 +25,6 @@ std::string SaveFilled(Editor& ed, const std::string& name, int colour) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file-size limit fails the write (as a full disk) instead of ending us.
-  std::signal(SIGXFSZ, SIG_IGN);
   int arg = 1;
   bool named = arg < argc && std::string(argv[arg]) == "--named";
   if (named) ++arg;
