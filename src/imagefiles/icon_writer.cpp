@@ -59,6 +59,8 @@ std::string FailureMessage(WriteOutcome outcome) {
       return "Save failed: not permitted";
     case WriteOutcome::DiskFull:
       return "Save failed: disk full";
+    case WriteOutcome::NotRegularFile:
+      return "Save failed: not a regular file";
     default:
       return "Save failed: cannot write the file";
   }
@@ -96,11 +98,11 @@ std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed) {
 
 std::string SaveIcon(Editor& ed) {
   Files& files = *ed.io.files;
-  int handle = files.OpenForReading(ed.state.FileName);
-  if (handle >= 0) {
-    files.Close(handle);
-    if (!OverwriteQuestion(ed)) return "Cancelled";
-  }
+  // A device, a pipe or a folder is refused before the question: it is
+  // never written, whatever the answer.
+  FileKind kind = files.KindOf(ed.state.FileName);
+  if (kind == FileKind::Other) return FailureMessage(WriteOutcome::NotRegularFile);
+  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
   std::array<uint8_t, IconFileSize> bytes = EncodeIcon(ed);

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string>
 
-enum class WriteOutcome { Written, NoSuchFolder, NotPermitted, DiskFull, Failed };
+enum class WriteOutcome { Written, NoSuchFolder, NotPermitted, DiskFull, NotRegularFile, Failed };
+
+// What a name leads to. Missing also when nothing can be seen there (a
+// folder on the way that cannot be searched).
+enum class FileKind { Missing, Regular, Other };
 
 class Files {
  public:
@@ -15,7 +19,10 @@ class Files {
   // Fills out[0..count) from offset on; bytes past the end read as 0.
   virtual void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) = 0;
   virtual void Close(int handle) = 0;
-  // Creates or replaces the file with exactly these bytes. On any failure
+  // Looks at the name without opening it (a symbolic link is followed).
+  virtual FileKind KindOf(const std::string& name) = 0;
+  // Creates or replaces a regular file with exactly these bytes; anything
+  // else of that name is refused untouched (NotRegularFile). On any failure
   // the file is left as it was before the call and nothing else is left.
   virtual WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) = 0;
 };

@@ -1,14 +1,19 @@
 #include "platform/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <new>
 #include <string>
+#include <vector>
 
 std::string HostPath(const std::string& name) {
   std::string out;
@@ -132,11 +137,12 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Writes all bytes or reports the error of the write that failed.
-int WriteAll(int fd, const uint8_t* data, size_t count) {
+// Writes all bytes from offset on or reports the error of the write that
+// failed.
+int WriteAllAt(int fd, const uint8_t* data, size_t count, off_t offset) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = ::write(fd, data + done, count - done);
+    ssize_t n = ::pwrite(fd, data + done, count - done, offset + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;
@@ -145,67 +151,312 @@ int WriteAll(int fd, const uint8_t* data, size_t count) {
   return 0;
 }
 
-// A device or a pipe cannot be replaced, only written to (/dev/full, a
-// named pipe with a reader). Never blocks: a pipe without room fails.
-WriteOutcome WriteIntoDevice(const std::string& path, const uint8_t* data, size_t count) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+int ReadAll(int fd, std::vector<uint8_t>& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  try {
+    out.resize(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::pread(fd, out.data() + done, out.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  out.resize(done);
+  return 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The process id in a temporary file's name, or 0 for any other name.
+pid_t OwnerOfTemporary(const std::string& name) {
+  const size_t prefix = sizeof TemporaryPrefix - 1;
+  if (name.compare(0, prefix, TemporaryPrefix) != 0) return 0;
+  size_t dash = name.find('-', prefix);
+  if (dash == std::string::npos || dash == prefix || dash - prefix > 9 || name.size() != dash + 7) return 0;
+  pid_t pid = 0;
+  for (size_t i = prefix; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// A save killed while it wrote leaves its temporary file behind; the next
+// save in the folder removes those whose process has ended.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    pid_t pid = OwnerOfTemporary(entry->d_name);
+    if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) stale.push_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) {
+    std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+}
+
+std::string TemporaryName(const std::string& folder, const std::string& letters) {
+  return folder + "/" + TemporaryPrefix + std::to_string(::getpid()) + "-" + letters;
+}
+
+struct Temporary {
+  int fd = -1;
+  std::string name;  // empty while unnamed
+};
+
+// A file in the folder that has no name yet, so that nothing is left of it
+// if the process is killed. False where the system or file system has none.
+bool OpenUnnamed(const std::string& folder, mode_t mode, Temporary& t) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  t.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return t.fd >= 0;
+#else
+  (void)folder;
+  (void)mode;
+  (void)t;
+  return false;
+#endif
+}
+
+// Six letters that differ from call to call.
+std::string SomeLetters() {
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static uint64_t calls = 0;
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  uint64_t x = uint64_t(ts.tv_nsec) ^ (uint64_t(ts.tv_sec) << 30) ^ (++calls * 0x9E3779B97F4A7C15ull);
+  std::string out;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    out += alphabet[x % 62];
+  }
+  return out;
+}
+
+// A new file of this mode (less the process's umask) under a temporary name.
+int OpenNamed(const std::string& folder, mode_t mode, Temporary& t) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(folder, SomeLetters());
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      t.fd = fd;
+      t.name = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Gives an unnamed file the name `as` (which must not exist), or a
+// temporary name when `as` is empty.
+int NameUnnamed(Temporary& t, const std::string& folder, const std::string& as) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  std::string self = "/proc/self/fd/" + std::to_string(t.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = as.empty() ? TemporaryName(folder, SomeLetters()) : as;
+    int done = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+#ifdef AT_EMPTY_PATH
+    // Without /proc; needs a privilege the superuser has.
+    if (done != 0 && errno == ENOENT) done = ::linkat(t.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+#endif
+    if (done == 0) {
+      t.name = name;
+      return 0;
+    }
+    if (errno != EEXIST || !as.empty()) return errno;
+  }
+  return EEXIST;
+#else
+  (void)t;
+  (void)folder;
+  (void)as;
+  return ENOSYS;
+#endif
+}
+
+// Discards a temporary that did not take the file's place.
+void Discard(Temporary& t) {
+  if (t.fd >= 0) ::close(t.fd);
+  if (!t.name.empty()) ::unlink(t.name.c_str());
+}
+
+// Gives the temporary exactly the old file's owner, group and mode; false
+// when that is not allowed.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    return false;
+  // After the owner: a change of owner clears the set-id bits.
+  if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &st) != 0) return false;
+  return st.st_uid == old.st_uid && st.st_gid == old.st_gid && (st.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+int WriteAndSync(int fd, const uint8_t* data, size_t count) {
+  int err = WriteAllAt(fd, data, count, 0);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  return err;
+}
+
+// The safe way to replace a file: a complete new one renamed over it. False,
+// with the old file untouched, where this folder or file does not allow it.
+bool ReplaceThroughTemporary(const std::string& target, const struct stat& old, const uint8_t* data,
+                             size_t count, TemporaryFiles kind) {
+  std::string folder = FolderOf(target);
+  Temporary t;
+  if (!(kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0600, t)) && OpenNamed(folder, 0600, t) != 0)
+    return false;
+  bool ok = KeepOwnerAndMode(t.fd, old) && WriteAndSync(t.fd, data, count) == 0;
+  if (ok && t.name.empty()) ok = NameUnnamed(t, folder, "") == 0;
+  if (ok) ok = ::rename(t.name.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    Discard(t);
+    return false;
+  }
+  ::close(t.fd);
+  SyncFolder(folder);
+  return true;
+}
+
+WriteOutcome CreateFile(const std::string& target, const uint8_t* data, size_t count, TemporaryFiles kind) {
+  std::string folder = FolderOf(target);
+  Temporary t;
+  bool unnamed = kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0666, t);
+  int err = unnamed ? 0 : OpenNamed(folder, 0666, t);
+  if (err != 0) return OutcomeOf(err);
+  err = WriteAndSync(t.fd, data, count);
+  if (err == 0 && unnamed) {
+    err = NameUnnamed(t, folder, target);
+    // Made meanwhile by someone else: replace it as the named file would.
+    if (err == EEXIST) err = NameUnnamed(t, folder, "");
+  }
+  if (err == 0 && t.name != target && ::rename(t.name.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    Discard(t);
+    return OutcomeOf(err);
+  }
+  ::close(t.fd);
+  SyncFolder(folder);
+  return WriteOutcome::Written;
+}
+
+// What needs only write permission on the file: overwrite from the start,
+// then cut to the new length, so that a full disk fails before anything is
+// shortened; the old bytes go back on any failure.
+WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t count) {
+  int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return OutcomeOf(errno);
-  int err = WriteAll(fd, data, count);
-  if (::close(fd) != 0 && err == 0) err = errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return WriteOutcome::NotRegularFile;
+  }
+  std::vector<uint8_t> old;
+  int err = ReadAll(fd, old);
+  if (err != 0) {
+    ::close(fd);
+    return OutcomeOf(err);
+  }
+  err = WriteAllAt(fd, data, count, 0);
+  bool cut = err == 0 && count < old.size();
+  if (cut && ::ftruncate(fd, off_t(count)) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err != 0) {
+    // Only what was changed goes back: past the file-size limit even an
+    // unchanged byte cannot be written again.
+    WriteAllAt(fd, old.data(), cut ? old.size() : std::min(old.size(), count), 0);
+    ::ftruncate(fd, off_t(old.size()));
+    ::fsync(fd);
+  }
+  ::close(fd);
   return err == 0 ? WriteOutcome::Written : OutcomeOf(err);
 }
 
+// A write past a file-size limit also sends SIGXFSZ, whose default ends
+// the process: the write's own error is enough, so the signal is held
+// while it lives and one it caused is taken away unseen.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+#ifdef __linux__
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGXFSZ);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &set_, &old_) == 0 && !sigismember(&old_, SIGXFSZ);
+#endif
+  }
+  ~FileSizeSignalHeld() {
+#ifdef __linux__
+    if (!held_) return;
+    sigset_t pending;
+    if (::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
+      struct timespec now {};
+      ::sigtimedwait(&set_, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+#endif
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+#ifdef __linux__
+  sigset_t set_{}, old_{};
+  bool held_ = false;
+#endif
+};
+
 }  // namespace
+
+FileKind PosixFiles::KindOf(const std::string& name) {
+  std::string path = HostPath(name);
+  struct stat st {};
+  if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0)
+    return FileKind::Missing;
+  return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+}
 
 WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
   std::string path = HostPath(name);
   if (path.empty() || path.find('\0') != std::string::npos) return WriteOutcome::Failed;
-  // Through a symbolic link the file it leads to is replaced; the link stays.
+  FileSizeSignalHeld held;
+  // Through a symbolic link the file it leads to is written; the link stays.
   std::string target;
   if (!FollowLinks(path, target)) return OutcomeOf(errno);
 
   struct stat old {};
-  bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return OutcomeOf(errno);
-  if (exists && S_ISDIR(old.st_mode)) return WriteOutcome::Failed;
-  if (exists && !S_ISREG(old.st_mode)) return WriteIntoDevice(target, data, count);
-  // A write-protected file stays protected, even in a writable folder and
-  // even for the superuser, who would pass the access test.
-  if (exists && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
-    return WriteOutcome::NotPermitted;
-
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (::stat(target.c_str(), &old) != 0) {
+    if (errno != ENOENT) return OutcomeOf(errno);
+    RemoveStaleTemporaries(FolderOf(target));
+    return CreateFile(target, data, count, temporaries_);
   }
-  // Write beside the old file and rename over it, so that a failure at any
-  // point leaves the old file whole.
-  std::string temp = FolderOf(target) + "/.tesselyn-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return OutcomeOf(errno);
-  int err = WriteAll(fd, data, count);
-  if (err == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Not allowed to give it away: the new file stays ours.
-  }
-  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return OutcomeOf(err);
-  }
-  int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return WriteOutcome::Written;
+  // A device, a pipe or a folder is not opened at all: opening a pipe
+  // waits for a reader, and some devices act on an open.
+  if (!S_ISREG(old.st_mode)) return WriteOutcome::NotRegularFile;
+  // A write-protected file stays protected, even for the superuser, who
+  // would pass the access test.
+  if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return WriteOutcome::NotPermitted;
+  RemoveStaleTemporaries(FolderOf(target));
+  // Every link must see the new icon, so a linked file is written in place.
+  if (old.st_nlink == 1 && ReplaceThroughTemporary(target, old, data, count, temporaries_))
+    return WriteOutcome::Written;
+  return WriteInPlace(target, data, count);
 }
 
 double PosixClock::SecondsSinceMidnight() {

@@ -10,21 +10,35 @@
 // The file-system path for an editor file name.
 std::string HostPath(const std::string& name);
 
+// How a save makes the new file before it takes the old one's place.
+// Unnamed: a Linux file with no name until it is complete, where the file
+// system has them; Named: always a named file, as elsewhere.
+enum class TemporaryFiles { Unnamed, Named };
+
+// The names a save gives its temporary files: this prefix, the process id,
+// "-" and six letters. A save removes those of processes no longer running.
+constexpr char TemporaryPrefix[] = ".tesselyn-";
+
 class PosixFiles : public Files {
  public:
+  explicit PosixFiles(TemporaryFiles temporaries = TemporaryFiles::Unnamed) : temporaries_(temporaries) {}
   ~PosixFiles() override;
   // Regular files only.
   int OpenForReading(const std::string& name) override;
   int64_t Length(int handle) override;
   void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override;
   void Close(int handle) override;
+  FileKind KindOf(const std::string& name) override;
   // Replaces a regular file through a temporary file in its folder and a
-  // rename, keeping its permission bits; a symbolic link's target is
-  // replaced, not the link. A device or pipe is written into; a folder or a
-  // file without write permission bits is refused.
+  // rename where that keeps its owner, group and mode and it has one link;
+  // otherwise writes it in place, putting the old bytes back on a failure.
+  // A symbolic link's target is written, not the link. A file without write
+  // permission bits is refused, even for the superuser; so is anything that
+  // is not a regular file, which is never opened.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
 
  private:
+  TemporaryFiles temporaries_;
   std::map<int, int> open_;  // handle -> descriptor
   int next_ = 0;
 };

@@ -34,6 +34,7 @@ class MemoryFiles : public Files {
     std::memcpy(out, bytes.data() + offset, n);
   }
   void Close(int) override { --open; }
+  FileKind KindOf(const std::string& n) override { return n == name ? FileKind::Regular : FileKind::Missing; }
   WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* data, size_t count) override {
     name = n;
     bytes.assign(data, data + count);

@@ -168,6 +168,7 @@ class CountingFiles : public Files {
     --open;
     inner_.Close(handle);
   }
+  FileKind KindOf(const std::string& name) override { return inner_.KindOf(name); }
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override {
     return inner_.WriteWholeFile(name, data, count);
   }

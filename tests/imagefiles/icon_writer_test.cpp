@@ -234,6 +234,27 @@ TEST_F(SaveIconTest, OnlyNCancels) {
   }
 }
 
+// Saving needs only what a plain write needs: a file that cannot be read
+// still gets the question, and one in a folder that takes no new files is
+// written where it is.
+TEST_F(SaveIconTest, AFileThatCanOnlyBeWrittenIsAskedAboutAndSaved) {
+  ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
+  const std::string writeOnly = folder / "write-only.ico", locked = folder / "locked/old.ico";
+  WriteFile(writeOnly, std::string("old"));
+  ASSERT_EQ(::chmod(writeOnly.c_str(), 0200), 0);
+  WriteFile(locked, std::string("old"));
+  ReadOnlyFolder readOnly(folder / "locked");
+  for (const std::string& name : {writeOnly, locked}) {
+    SCOPED_TRACE(name);
+    keys.asked.clear();
+    EXPECT_EQ(Save(name), "Save complete");
+    EXPECT_EQ(keys.asked.size(), 1u);
+    ::chmod(writeOnly.c_str(), 0600);
+    EXPECT_EQ(ReadFile(name), Encoded());
+    ::chmod(writeOnly.c_str(), 0200);
+  }
+}
+
 TEST_F(SaveIconTest, SavedIconsLoadBackIdentically) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> cell(-1, 15), level(0, 255), spot(0, 255);
@@ -306,10 +327,8 @@ TEST_F(FailedSaveTest, AMissingFolder) {
 
 TEST_F(FailedSaveTest, AFolderThatTakesNoNewFiles) {
   ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
-  WriteFile(folder / "locked/old.ico", std::string("the old icon"));
   ReadOnlyFolder readOnly(folder / "locked");
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
-  ExpectFailure(folder / "locked/old.ico", "Save failed: not permitted");
   ExpectFailure(folder / "locked/new.ico", "Save failed: not permitted");
 }
 
@@ -321,20 +340,28 @@ TEST_F(FailedSaveTest, AWriteProtectedFile) {
 
 TEST_F(FailedSaveTest, AFullDisk) {
   WriteFile(folder / "old.ico", std::string("the old icon"));
-  {
-    FileSizeLimit limit(300);
-    ASSERT_TRUE(limit.ok());
-    ExpectFailure(folder / "old.ico", "Save failed: disk full");
-  }
-  if (Exists("/dev/full")) {
-    ExpectFailure("/dev/full", "Save failed: disk full");
-  }
+  FileSizeLimit limit(300);
+  ASSERT_TRUE(limit.ok());
+  ExpectFailure(folder / "old.ico", "Save failed: disk full");
+  ASSERT_EQ(::link((folder / "old.ico").c_str(), (folder / "linked.ico").c_str()), 0);
+  ExpectFailure(folder / "linked.ico", "Save failed: disk full");
 }
 
-TEST_F(FailedSaveTest, ANameThatIsAFolder) {
+// Devices, pipes and folders are refused before the question, whatever
+// the answer would be.
+TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
   ASSERT_EQ(::mkdir((folder / "pictures.ico").c_str(), 0755), 0);
-  ExpectFailure(folder / "pictures.ico", "Save failed: cannot write the file");
+  ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
+  std::vector<std::string> names = {folder / "pictures.ico", folder / "pipe.ico"};
+  for (const char* device : {"/dev/null", "/dev/full"})
+    if (Exists(device)) names.push_back(device);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ExpectFailure(name, "Save failed: not a regular file");
+    EXPECT_TRUE(keys.asked.empty());
+  }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.ico"));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "platform/posix_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +16,60 @@
 #include "imagefiles/file_fixture.h"
 
 namespace {
+
+// A listening Unix socket at a path, closed at the end.
+class UnixSocket {
+ public:
+  explicit UnixSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return;
+    path.copy(address.sun_path, path.size());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~UnixSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UnixSocket(const UnixSocket&) = delete;
+  UnixSocket& operator=(const UnixSocket&) = delete;
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Counts the opens of the watched names.
+class OpenWatch {
+ public:
+  OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~OpenWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  bool Add(const std::string& path) {
+    return ::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_MODIFY) >= 0;
+  }
+  int Opens() {
+    int events = 0;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* p = buffer; p < buffer + n;
+           p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        ++events;
+    }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
 
 struct PosixFilesTest : ::testing::Test {
   PosixFiles files;
@@ -89,6 +148,36 @@ TEST_F(PosixFilesTest, OnlyRegularFilesOpenForReading) {
   }
 }
 
+// What the overwrite question goes by: a file that cannot be read still
+// exists, and whatever is not a regular file is told apart from nothing.
+TEST_F(PosixFilesTest, KindsOfName) {
+  WriteFile(folder / "plain.ico", icon);
+  WriteFile(folder / "write-only.ico", icon);
+  ASSERT_EQ(::chmod((folder / "write-only.ico").c_str(), 0200), 0);
+  ASSERT_EQ(::mkdir((folder / "sub.ico").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("plain.ico", (folder / "link.ico").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.ico", (folder / "dangling.ico").c_str()), 0);
+  struct Case {
+    std::string name;
+    FileKind kind;
+  };
+  const Case cases[] = {
+      {folder / "plain.ico", FileKind::Regular},
+      {folder / "write-only.ico", FileKind::Regular},
+      {folder / "link.ico", FileKind::Regular},
+      {folder / "missing.ico", FileKind::Missing},
+      {folder / "dangling.ico", FileKind::Missing},
+      {folder / "plain.ico/x", FileKind::Missing},
+      {folder / "sub.ico", FileKind::Other},
+      {folder / "pipe.ico", FileKind::Other},
+      {"/dev/null", FileKind::Other},
+      {"", FileKind::Missing},
+      {std::string("a\0b", 3), FileKind::Missing},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.KindOf(c.name), c.kind) << c.name;
+}
+
 TEST_F(PosixFilesTest, HandlesStayApartWhileOpen) {
   WriteFile(folder / "a", Bytes{'a'});
   WriteFile(folder / "b", Bytes{'b'});
@@ -104,7 +193,22 @@ TEST_F(PosixFilesTest, HandlesStayApartWhileOpen) {
   files.Close(b);
 }
 
-TEST_F(PosixFilesTest, WritesReplaceTheWholeFileAndKeepItsPermissions) {
+// The write tests run with both kinds of temporary file.
+struct WriteTest : PosixFilesTest, ::testing::WithParamInterface<TemporaryFiles> {
+  WriteTest() : named(GetParam()) {}
+  WriteOutcome Write(const std::string& name, const Bytes& bytes) {
+    return named.WriteWholeFile(name, bytes.data(), bytes.size());
+  }
+  PosixFiles named;
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, WriteTest,
+                         ::testing::Values(TemporaryFiles::Unnamed, TemporaryFiles::Named),
+                         [](const auto& param) {
+                           return std::string(param.param == TemporaryFiles::Unnamed ? "Unnamed" : "Named");
+                         });
+
+TEST_P(WriteTest, WritesReplaceTheWholeFileAndKeepItsPermissions) {
   EXPECT_EQ(Write(folder / "new.ico", icon), WriteOutcome::Written);
   EXPECT_EQ(ReadFile(folder / "new.ico"), icon);
   mode_t mask = ::umask(0);
@@ -119,7 +223,31 @@ TEST_F(PosixFilesTest, WritesReplaceTheWholeFileAndKeepItsPermissions) {
   EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"new.ico", "old.ico"}));
 }
 
-TEST_F(PosixFilesTest, ThroughALinkTheTargetIsReplaced) {
+TEST_P(WriteTest, TheSuperuserKeepsAnotherOwnersFileAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files away";
+  struct Case {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+  };
+  const Case cases[] = {{1, 1, 0640}, {65534, 0, 0604}, {2, 3, 02775}, {1, 65534, 04755}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string name = folder / "theirs.ico";
+    WriteFile(name, Bytes{1, 2});
+    ASSERT_EQ(::chown(name.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(name.c_str(), c.mode), 0);
+    EXPECT_EQ(Write(name, icon), WriteOutcome::Written);
+    EXPECT_EQ(ReadFile(name), icon);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_gid, c.gid);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+}
+
+TEST_P(WriteTest, ThroughALinkTheTargetIsReplaced) {
   ASSERT_EQ(::mkdir((folder / "real").c_str(), 0755), 0);
   WriteFile(folder / "real/target.ico", Bytes{1});
   struct Case {
@@ -144,65 +272,142 @@ TEST_F(PosixFilesTest, ThroughALinkTheTargetIsReplaced) {
   EXPECT_EQ(Write(folder / "loop.ico", icon), WriteOutcome::Failed);
 }
 
-TEST_F(PosixFilesTest, WhatCannotBeReplacedIsLeftAlone) {
+TEST_P(WriteTest, EveryHardLinkSeesTheNewBytes) {
+  WriteFile(folder / "one.ico", Bytes(3000, 7));
+  ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
+  EXPECT_EQ(Write(folder / "one.ico", icon), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(folder / "one.ico"), icon);
+  EXPECT_EQ(ReadFile(folder / "two.ico"), icon);
+  EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"one.ico", "two.ico"}));
+}
+
+// Opening a pipe for writing waits for a reader, and opening a device can
+// act on it: anything but a regular file is refused before any open, which
+// the watch would see.
+TEST_P(WriteTest, AnythingButARegularFileIsRefusedUnopened) {
   ASSERT_EQ(::mkdir((folder / "sub.ico").c_str(), 0755), 0);
   WriteFile(folder / "sub.ico/inside", Bytes{7});
+  ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("pipe.ico", (folder / "to-pipe.ico").c_str()), 0);
+  UnixSocket socket(folder / "socket.ico");
+  ASSERT_TRUE(socket.ok());
+  // A null device of our own, so that no other process's opens are seen.
+  bool device = ::mknod((folder / "null.ico").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  OpenWatch watch;
+  ASSERT_TRUE(watch.ok());
+  std::vector<std::string> names = {"sub.ico", "sub.ico/", "pipe.ico", "to-pipe.ico", "socket.ico"};
+  if (device) names.push_back("null.ico");
+  for (const std::string& n : names) ASSERT_TRUE(watch.Add(folder / n)) << n;
+
+  std::set<std::string> before = Listing(folder.path());
+  for (const std::string& n : names) EXPECT_EQ(Write(folder / n, icon), WriteOutcome::NotRegularFile) << n;
+  for (const char* dev : {"/dev/null", "/dev/full", "/dev/zero"})
+    if (Exists(dev)) {
+      EXPECT_EQ(Write(dev, icon), WriteOutcome::NotRegularFile) << dev;
+    }
+  EXPECT_EQ(watch.Opens(), 0) << "nothing was opened";
+  EXPECT_EQ(Listing(folder.path()), before);
+  EXPECT_EQ(Listing(folder / "sub.ico"), (std::set<std::string>{"inside"}));
+  EXPECT_TRUE(S_ISFIFO(ModeOf(folder / "pipe.ico")));
+  for (const std::string& dev : Listing("/dev"))
+    EXPECT_EQ(dev.find(TemporaryPrefix), std::string::npos) << dev;
+}
+
+TEST_P(WriteTest, WhatCannotBeWrittenIsLeftAlone) {
   WriteFile(folder / "protected.ico", Bytes{1, 2, 3});
   ASSERT_EQ(::chmod((folder / "protected.ico").c_str(), 0444), 0);
-  ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
   WriteFile(folder / "file", Bytes{4});
   struct Case {
     std::string name;
     WriteOutcome outcome;
   };
   const Case cases[] = {
-      {folder / "sub.ico", WriteOutcome::Failed},
-      {folder / "sub.ico/", WriteOutcome::Failed},
       {folder / "protected.ico", WriteOutcome::NotPermitted},
       {folder / "absent/new.ico", WriteOutcome::NoSuchFolder},
       {folder / "file/new.ico", WriteOutcome::NoSuchFolder},
-      {folder / "pipe.ico", WriteOutcome::Failed},  // no reader: fails at once instead of waiting
+      {folder / "file/", WriteOutcome::NoSuchFolder},
       {"", WriteOutcome::Failed},
   };
   std::set<std::string> before = Listing(folder.path());
   for (const Case& c : cases) EXPECT_EQ(Write(c.name, icon), c.outcome) << c.name;
   EXPECT_EQ(Listing(folder.path()), before);
-  EXPECT_EQ(ReadFile(folder / "sub.ico/inside"), Bytes{7});
   EXPECT_EQ(ReadFile(folder / "protected.ico"), (Bytes{1, 2, 3}));
-  EXPECT_TRUE(S_ISFIFO(ModeOf(folder / "pipe.ico")));
+  EXPECT_EQ(ReadFile(folder / "file"), Bytes{4});
 }
 
-TEST_F(PosixFilesTest, DevicesAreWrittenIntoNotReplaced) {
-  if (!Exists("/dev/full") || !Exists("/dev/null")) GTEST_SKIP() << "no /dev/full or /dev/null";
-  EXPECT_EQ(Write("/dev/full", icon), WriteOutcome::DiskFull);
-  EXPECT_EQ(Write("/dev/null", icon), WriteOutcome::Written);
-  EXPECT_TRUE(S_ISCHR(ModeOf("/dev/full")));
-  EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
-  for (const std::string& name : Listing("/dev"))
-    EXPECT_EQ(name.find(".tesselyn-"), std::string::npos) << name;
-}
-
-TEST_F(PosixFilesTest, AFailedWriteLeavesTheOldFileWhole) {
-  WriteFile(folder / "old.ico", Bytes{9, 9, 9});
-  {
-    FileSizeLimit limit(100);
-    ASSERT_TRUE(limit.ok());
-    EXPECT_EQ(Write(folder / "old.ico", icon), WriteOutcome::DiskFull);
-    EXPECT_EQ(Write(folder / "new.ico", icon), WriteOutcome::DiskFull);
+// A file-size limit fails a write as a full disk does, part of the way in.
+// The old file comes back whole by either route (a hard link is written in
+// place), whether it was shorter, as long or longer than the new bytes.
+TEST_P(WriteTest, AFailedWriteLeavesTheOldFileWhole) {
+  struct Case {
+    size_t oldLength;
+    bool linked;
+  };
+  const Case cases[] = {{3, false}, {3, true}, {766, false}, {766, true}, {2000, false}, {2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.oldLength << (c.linked ? " linked" : ""));
+    TempFolder here;
+    Bytes old(c.oldLength);
+    for (size_t i = 0; i < old.size(); ++i) old[i] = uint8_t(i * 7 + 1);
+    WriteFile(here / "old.ico", old);
+    if (c.linked) {
+      ASSERT_EQ(::link((here / "old.ico").c_str(), (here / "other.ico").c_str()), 0);
+    }
+    std::set<std::string> before = Listing(here.path());
+    {
+      FileSizeLimit limit(300);
+      ASSERT_TRUE(limit.ok());
+      EXPECT_EQ(Write(here / "old.ico", icon), WriteOutcome::DiskFull);
+      EXPECT_EQ(Write(here / "new.ico", icon), WriteOutcome::DiskFull);
+    }
+    EXPECT_EQ(ReadFile(here / "old.ico"), old);
+    EXPECT_EQ(Listing(here.path()), before) << "no temporary file is left";
   }
-  EXPECT_EQ(ReadFile(folder / "old.ico"), (Bytes{9, 9, 9}));
-  EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"old.ico"})) << "no temporary file is left";
 }
 
-TEST_F(PosixFilesTest, AFolderThatTakesNoNewFiles) {
+TEST_P(WriteTest, AFolderThatTakesNoNewFilesHasItsFilesWrittenInPlace) {
   ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
-  WriteFile(folder / "locked/old.ico", Bytes{3});
+  WriteFile(folder / "locked/old.ico", Bytes(1000, 3));
+  struct stat was {};
+  ASSERT_EQ(::stat((folder / "locked/old.ico").c_str(), &was), 0);
   ReadOnlyFolder readOnly(folder / "locked");
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
-  EXPECT_EQ(Write(folder / "locked/old.ico", icon), WriteOutcome::NotPermitted);
+  EXPECT_EQ(Write(folder / "locked/old.ico", icon), WriteOutcome::Written);
   EXPECT_EQ(Write(folder / "locked/new.ico", icon), WriteOutcome::NotPermitted);
-  EXPECT_EQ(ReadFile(folder / "locked/old.ico"), Bytes{3});
+  EXPECT_EQ(ReadFile(folder / "locked/old.ico"), icon);
+  struct stat now {};
+  ASSERT_EQ(::stat((folder / "locked/old.ico").c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, was.st_ino);
+  EXPECT_EQ(now.st_mode, was.st_mode);
   EXPECT_EQ(Listing(folder / "locked"), (std::set<std::string>{"old.ico"}));
+}
+
+TEST_P(WriteTest, TemporariesOfEndedProcessesAreRemoved) {
+  pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::string(TemporaryPrefix) + std::to_string(ended) + "-";
+  const std::string running = std::string(TemporaryPrefix) + std::to_string(::getppid()) + "-";
+  const std::set<std::string> kept = {
+      running + "abcdef",                       // its process still runs
+      std::string(TemporaryPrefix) + "abcdef",  // no process in the name
+      dead + "abcde",
+      dead + "abcdefg",
+      dead + "dir123",  // not of the form, or a folder
+      "old.ico",
+  };
+  for (const std::string& name : kept) WriteFile(folder / name, Bytes{1});
+  ASSERT_EQ(::unlink((folder / (dead + "dir123")).c_str()), 0);
+  ASSERT_EQ(::mkdir((folder / (dead + "dir123")).c_str(), 0755), 0);
+  for (const char* target : {"new.ico", "old.ico"}) {
+    SCOPED_TRACE(target);
+    WriteFile(folder / (dead + "Ab3xYz"), Bytes{2});
+    EXPECT_EQ(Write(folder / target, icon), WriteOutcome::Written);
+    std::set<std::string> expected = kept;
+    expected.insert("new.ico");
+    EXPECT_EQ(Listing(folder.path()), expected);
+  }
 }
 
 }  // namespace

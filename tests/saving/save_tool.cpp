@@ -1,0 +1,50 @@
+// Saves an icon through the editor's own save, answering "y" to the
+// overwrite question, for the tests that run it as another user or kill it.
+//   save_tool [--named] NAME COLOUR   one save of an icon filled with COLOUR;
+//                                     prints the message, exits 0 when saved
+//   save_tool [--named] --loop NAME   saves colours 1, 2, 3, ... until killed
+// --named: named temporary files only, as where Linux's unnamed ones are
+// not available.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/start_up.h"
+#include "imagefiles/icon_writer.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+std::string SaveFilled(Editor& ed, const std::string& name, int colour) {
+  for (auto& column : ed.icon.cell)
+    for (int& v : column) v = colour;
+  ed.state.FileName = name;
+  return SaveIcon(ed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int arg = 1;
+  bool named = arg < argc && std::string(argv[arg]) == "--named";
+  if (named) ++arg;
+  bool loop = arg < argc && std::string(argv[arg]) == "--loop";
+  if (loop) ++arg;
+  if (argc - arg != (loop ? 1 : 2)) {
+    std::fprintf(stderr, "usage: save_tool [--named] NAME COLOUR | save_tool [--named] --loop NAME\n");
+    return 2;
+  }
+  HeadlessPlatform hp;
+  hp.keyWhenEmpty = "y";
+  Editor ed;
+  ed.io = hp.Services();
+  StartUp(ed);
+  PosixFiles files(named ? TemporaryFiles::Named : TemporaryFiles::Unnamed);
+  ed.io.files = &files;
+  if (loop) {
+    for (unsigned round = 0;; ++round) SaveFilled(ed, argv[arg], int(1 + round % 15));
+  }
+  std::string message = SaveFilled(ed, argv[arg], std::atoi(argv[arg + 1]));
+  std::printf("%s\n", message.c_str());
+  return message == "Save complete" ? 0 : 1;
+}

@@ -1,0 +1,14 @@
+# Saving as an ordinary user in folders and files of other owners, onto
+# pipes and devices, and under SIGKILL, through save_tool. Needs the
+# superuser (to prepare the folders) and setpriv; skipped otherwise.
+add_executable(save_tool ${CMAKE_CURRENT_LIST_DIR}/save_tool.cpp)
+target_link_libraries(save_tool PRIVATE tesselyn_editor)
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  foreach(case owners failures full-disk not-regular kills)
+    add_test(NAME saving.${case} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/unprivileged_save_test.py
+                                         --tool $<TARGET_FILE:save_tool> --case ${case})
+    set_tests_properties(saving.${case} PROPERTIES LABELS saving SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+endif()
