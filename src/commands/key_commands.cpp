@@ -6,7 +6,7 @@
 
 #include "commands/alerts.h"
 #include "commands/file_entry.h"
-#include "commands/menu_commands.h"
+#include "commands/quit_command.h"
 #include "core/catch_all.h"
 #include "core/palette_clicks.h"
 #include "core/pointer.h"

@@ -2,6 +2,7 @@
 
 #include "commands/alerts.h"
 #include "commands/key_commands.h"
+#include "commands/quit_command.h"
 #include "core/catch_all.h"
 #include "core/pointer.h"
 #include "imagefiles/icon_reader.h"
@@ -107,13 +108,4 @@ Flow SketchCommand(Editor& ed) {
   // The readout would otherwise go on showing the levels from before.
   CatchAllHandler([&] { DrawMixer(ed); });
   return Flow::Continue;
-}
-
-Flow QuitCommand(Editor& ed) {
-  const char* question =
-      ed.state.SketchMode ? "Exit Tesselyn? _" : "Abandon current icon and exit Tesselyn? _";
-  if (!AskToConfirm(ed, question)) return DeclineCommand(ed);
-  CatchAllHandler([&] { RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0); });
-  CatchAllHandler([&] { ResetPalette(ed); });
-  return Flow::End;
 }

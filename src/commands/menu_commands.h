@@ -9,5 +9,3 @@ Flow ReleaseActions(Editor& ed);
 Flow NewCommand(Editor& ed);
 Flow RevertCommand(Editor& ed);
 Flow SketchCommand(Editor& ed);
-// Asks, then ends the program (End) or declines (Head, redraw skipped).
-Flow QuitCommand(Editor& ed);

@@ -1,4 +1,5 @@
 #include "commands/menu_commands.h"
+#include "commands/quit_command.h"
 
 #include <gtest/gtest.h>
 
