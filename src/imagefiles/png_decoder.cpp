@@ -16,8 +16,8 @@ constexpr uint32_t Tag(const char (&s)[5]) {
          uint8_t(s[3]);
 }
 
-// Each colour type's samples per pixel and the depths it allows (bit d set
-// for depth d).
+// Each colour type's samples per pixel and the depths it allows (the sum
+// of the allowed depths, each a power of two).
 struct ColourType {
   int type, channels;
   unsigned depths;
@@ -71,7 +71,7 @@ PngOutcome ReadHeader(ByteSpan file, Header& h, size_t& pos) {
   h.interlaced = c.data.data[12] == 1;
   bool known = false;
   for (const ColourType& t : ColourTypes)
-    if (t.type == h.colourType && h.depth <= 16 && (t.depths & (1u << h.depth)) && h.depth > 0) {
+    if (t.type == h.colourType && (h.depth & (h.depth - 1)) == 0 && (t.depths & unsigned(h.depth))) {
       h.channels = t.channels;
       known = true;
     }
