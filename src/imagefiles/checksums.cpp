@@ -25,10 +25,20 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
 }
 
 uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler) {
+  // 5552 bytes is the longest run whose sums cannot overflow 32 bits before
+  // the modulo.
+  constexpr size_t Run = 5552;
   uint32_t a = adler & 0xFFFF, b = adler >> 16;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521;
-    b = (b + a) % 65521;
+  while (size > 0) {
+    size_t n = size < Run ? size : Run;
+    for (size_t i = 0; i < n; ++i) {
+      a += data[i];
+      b += a;
+    }
+    a %= 65521;
+    b %= 65521;
+    data += n;
+    size -= n;
   }
   return b << 16 | a;
 }

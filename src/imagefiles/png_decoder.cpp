@@ -150,7 +150,7 @@ bool Unfilter(uint8_t* data, size_t rows, size_t rowBytes, size_t pixelBytes) {
     uint8_t filter = data[0];
     uint8_t* r = data + 1;
     if (filter > 4) return false;
-    for (size_t i = 0; i < rowBytes; ++i) {
+    for (size_t i = 0; i < rowBytes && filter != 0; ++i) {
       int a = i >= pixelBytes ? r[i - pixelBytes] : 0, b = previous ? previous[i] : 0;
       int c = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
       int add = filter == 1   ? a
