@@ -478,6 +478,12 @@ def icotool_png(work, sources, target):
     run([need_icotool(), "-c", "-r", sources[0], "-o", target])
 
 
+def convert_png(kind, *options):
+    def make(work, sources, target):
+        run([convert_program(), sources[0]] + list(options) + [kind + ":" + target])
+    return make
+
+
 def pillow_icon(work, sources, target):
     Image.open(sources[0]).save(target, format="ICO", sizes=[(16, 16), (32, 32)])
 
@@ -516,6 +522,12 @@ FOREIGN = [
     ("Pillow PNG paletted", pillow_png("P"), VGA[:15], (32,), {}, "PNG file loaded successfully"),
     ("Pillow PNG greyscale", pillow_png("L"), GREYS, (32,), {}, "PNG file loaded successfully"),
     ("Pillow PNG RGB", pillow_png("RGB"), VGA[4:], (32,), {}, "PNG file loaded successfully"),
+    ("Pillow PNG grey and alpha", pillow_png("LA"), GREYS, (32,), {"half_alpha": True},
+     "PNG file loaded successfully"),
+    ("ImageMagick PNG interlaced", convert_png("PNG32", "-interlace", "PNG"), VGA[6:], (32,), {"half_alpha": True},
+     "PNG file loaded successfully"),
+    ("ImageMagick PNG 16 bits a sample", convert_png("PNG64", "-depth", "16"), VGA[2:14], (32,), {},
+     "PNG file loaded successfully"),
     ("icotool 16 x 16 only", icotool_icon("-b", "32"), VGA, (16,), {}, "The picture is too big (must be 32x32)"),
     ("ImageMagick 17 colours", convert_icon(), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
     ("Pillow PNG 17 colours", pillow_png("RGBA"), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
