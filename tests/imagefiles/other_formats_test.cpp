@@ -48,7 +48,7 @@ Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::ve
     uint8_t* m = &b[maskAt + (side - 1 - y) * maskRow];
     for (size_t x = 0; x < side; ++x) {
       uint32_t v = pixel(x, y);
-      if (bits >= 24) {
+      if (bits >= 16) {
         for (size_t k = 0; k < size_t(bits) / 8; ++k) row[x * size_t(bits) / 8 + k] = uint8_t(v >> (8 * k));
       } else {
         size_t bit = x * size_t(bits);
