@@ -124,6 +124,18 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
+// The best-ranked image, judged by its first bytes alone.
+Candidate ChooseImage(Files& files, int handle, const std::vector<Entry>& entries, bool& unsupportedDepth) {
+  Candidate chosen;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::vector<uint8_t> head =
+        ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
+    Candidate c = Rank(Span(head), i, unsupportedDepth);
+    if (c.rank > chosen.rank) chosen = c;
+  }
+  return chosen;
+}
+
 LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palette& palette) {
   uint8_t h[DirectoryHeader];
   files.ReadAt(handle, 0, h, sizeof h);
@@ -135,14 +147,8 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
   std::vector<Entry> entries;
   if (!ReadEntries(files, handle, length, count, entries)) return Refusal(NotRecognized);
 
-  Candidate chosen;
   bool unsupportedDepth = false;
-  for (size_t i = 0; i < count; ++i) {
-    std::vector<uint8_t> head =
-        ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
-    Candidate c = Rank(Span(head), i, unsupportedDepth);
-    if (c.rank > chosen.rank) chosen = c;
-  }
+  Candidate chosen = ChooseImage(files, handle, entries, unsupportedDepth);
   if (chosen.rank < 0) return Refusal(unsupportedDepth ? "Colour depth unsupported" : WrongSize);
   const Entry& e = entries[chosen.index];
   if (e.size > LargestRead) return Refusal(NotRecognized);
