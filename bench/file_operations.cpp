@@ -1,5 +1,6 @@
-// The three file operations on real files in a temporary folder: loading an
-// icon, saving one to a new name, and importing a 32 x 32, 8-bit bitmap.
+// The file operations on real files in a temporary folder: loading an icon,
+// a 32-bit icon of another program's kind and a PNG file; saving an icon and
+// a PNG to a new name; and importing a 32 x 32, 8-bit bitmap.
 // scripts/bench counts their instructions with callgrind over the fixed runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
+#include "imagefiles/png_encoder.h"
 #include "platform/headless_platform.h"
 
 namespace {
@@ -85,6 +87,33 @@ __attribute__((noinline)) std::string CountedSave(Editor& ed) {
   return result;
 }
 
+// One 32 x 32, 32-bit image with its mask in an icon directory, as
+// ImageMagick writes by default: 16 colours, every fifth cell transparent.
+std::vector<uint8_t> ThirtyTwoBitIcon() {
+  const size_t imageAt = 22, pixelsAt = imageAt + 40, maskAt = pixelsAt + 32 * 32 * 4, size = maskAt + 128;
+  std::vector<uint8_t> b(size, 0);
+  b[2] = 1;
+  b[4] = 1;
+  b[6] = b[7] = 32;
+  b[10] = 1;
+  b[12] = 32;
+  Put32(b, 14, uint32_t(size - imageAt));
+  Put32(b, 18, uint32_t(imageAt));
+  Put32(b, imageAt, 40);
+  Put32(b, imageAt + 4, 32);
+  Put32(b, imageAt + 8, 64);
+  b[imageAt + 12] = 1;
+  b[imageAt + 14] = 32;
+  for (size_t p = 0; p < 32 * 32; ++p) {
+    uint8_t* px = &b[pixelsAt + 4 * p];
+    px[0] = uint8_t(p % 16 * 16);
+    px[1] = uint8_t(255 - p % 16);
+    px[2] = uint8_t(p % 4 * 60);
+    px[3] = p % 5 == 0 ? 0 : 255;
+  }
+  return b;
+}
+
 struct Scene {
   HeadlessPlatform hp;
   Editor ed;
@@ -131,6 +160,45 @@ void BM_SaveIconNewName(benchmark::State& state) {
   if (result != "Save complete") state.SkipWithError("nothing was saved");
 }
 
+// Loads one file again and again.
+void LoadBench(benchmark::State& state, const std::vector<uint8_t>& bytes, const char* file) {
+  Scene scene;
+  WriteBytes(scene.folder.HostName(file), bytes);
+  const std::string name = scene.folder.EditorName(file);
+  std::string result;
+  for (auto _ : state) {
+    scene.ed.state.FileName = name;
+    result = CountedLoad(scene.ed);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (!LoadSucceeded(result)) state.SkipWithError(("the file did not load: " + result).c_str());
+}
+
+void BM_Load32BitIcon(benchmark::State& state) { LoadBench(state, ThirtyTwoBitIcon(), "bench32.ico"); }
+
+// The PNG the editor saves (stored, not compressed): the inflate's table
+// work is small beside the checksums and the colour numbering.
+void BM_LoadPng(benchmark::State& state) {
+  Scene scene;
+  LoadBench(state, EncodePng(scene.ed), "bench.png");
+}
+
+void BM_SavePngNewName(benchmark::State& state) {
+  Scene scene;
+  const std::string name = scene.folder.EditorName("saved.png");
+  const std::string host = scene.folder.HostName("saved.png");
+  std::string result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(host.c_str());
+    scene.ed.state.FileName = name;
+    state.ResumeTiming();
+    result = CountedSave(scene.ed);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (result != "Save complete") state.SkipWithError("nothing was saved");
+}
+
 void BM_ImportBitmap(benchmark::State& state) {
   Scene scene;
   WriteBytes(scene.folder.HostName("bench.bmp"), EightBitBitmap());
@@ -154,10 +222,16 @@ BENCHMARK(BM_LoadIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveIconNewName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeIcon);
 BENCHMARK(BM_ImportBitmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load32BitIcon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPng)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePngNewName)->Unit(benchmark::kMicrosecond);
 // Fixed counts for instruction counting under callgrind.
 BENCHMARK(BM_LoadIcon)->Name("BM_LoadIcon/fixed100")->Iterations(100);
 BENCHMARK(BM_SaveIconNewName)->Name("BM_SaveIconNewName/fixed100")->Iterations(100);
 BENCHMARK(BM_ImportBitmap)->Name("BM_ImportBitmap/fixed100")->Iterations(100);
+BENCHMARK(BM_Load32BitIcon)->Name("BM_Load32BitIcon/fixed100")->Iterations(100);
+BENCHMARK(BM_LoadPng)->Name("BM_LoadPng/fixed100")->Iterations(100);
+BENCHMARK(BM_SavePngNewName)->Name("BM_SavePngNewName/fixed100")->Iterations(100);
 
 }  // namespace
 

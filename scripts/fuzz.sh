@@ -13,7 +13,7 @@ case "$seconds" in
 esac
 out=build-fuzz
 cxx=${CXX_FUZZ:-clang++}
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}  # compile jobs
 mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc)
@@ -49,7 +49,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 log="$out/fuzz.log"
 status=0
-"$out/load_icon_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+"$out/load_icon_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
 
 runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)

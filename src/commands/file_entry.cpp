@@ -54,6 +54,8 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   if (mode == "Save") {
     size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
     if (bmp != std::string::npos) s.EntryText.resize(bmp);
+    size_t png = AsciiUpper(s.EntryText).find(".PNG");
+    if (png != std::string::npos) s.EntryText.resize(png);
   }
   CatchAllHandler([&] {
     PrintAt(ed, 30, 1, std::string(79, ' '));

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "imagefiles/colour_numbering.h"
 #include "imagefiles/file_guard.h"
 #include "imagefiles/file_name_display.h"
 #include "render/palette_programming.h"
 
 namespace {
 
-constexpr int NoColour = -1;
 constexpr size_t HeaderBytes = 54;  // file header and info header up to the colour table
 constexpr int64_t TableAt = 54;
 
@@ -59,17 +59,13 @@ std::string ImportBitmap(Editor& ed, int handle) {
   std::array<uint8_t, 4 * 256> tableBytes;
   files.ReadAt(handle, TableAt, tableBytes.data(), 4 * entries);
   std::array<TableEntry, 256> table;
-  int colourLimit = 15;
+  ColourNumbering numbering;
   for (size_t i = 0; i < entries; ++i) {
     TableEntry& e = table[i];
     e.blue = tableBytes[4 * i];
     e.green = tableBytes[4 * i + 1];
     e.red = tableBytes[4 * i + 2];
-    if (e.blue + e.green + e.red == 765) {
-      e.colour = 15;
-      SetPaletteEntry(ed, 15, 255, 255, 255);
-      colourLimit = 14;
-    }
+    e.colour = TableColour(numbering, ed.palette, e.red, e.green, e.blue);
   }
 
   // A stated size below the pixel offset leaves the picture as it was.
@@ -77,7 +73,6 @@ std::string ImportBitmap(Editor& ed, int handle) {
     const size_t rowBytes = bits == 4 ? 16 : 32;
     std::array<uint8_t, 32 * 32> pixels;
     files.ReadAt(handle, pixelsAt, pixels.data(), 32 * rowBytes);
-    int assigned = 0;
     for (size_t row = 0; row < 32; ++row) {
       const uint8_t* p = pixels.data() + row * rowBytes;
       size_t y = 31 - row;
@@ -85,9 +80,8 @@ std::string ImportBitmap(Editor& ed, int handle) {
         size_t index = bits == 4 ? (x % 2 ? p[x / 2] & 15 : p[x / 2] >> 4) : p[x];
         TableEntry& e = table[index];
         if (e.colour == NoColour) {
-          if (assigned > colourLimit) return "Too many colours (16 max)";
-          e.colour = assigned++;
-          SetPaletteEntry(ed, e.colour, e.red, e.green, e.blue);
+          e.colour = NumberFirstUse(numbering, ed.palette, e.red, e.green, e.blue);
+          if (e.colour == NoColour) return "Too many colours (16 max)";
         }
         ed.icon.cell[x][y] = e.colour;
       }

@@ -5,6 +5,7 @@
 #include "imagefiles/bitmap_importer.h"
 #include "imagefiles/file_guard.h"
 #include "imagefiles/file_name_display.h"
+#include "imagefiles/other_formats.h"
 #include "render/palette_programming.h"
 
 namespace {
@@ -16,10 +17,38 @@ constexpr size_t ImageBytes = TableBytes + BitmapBytes + MaskBytes;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+uint32_t Little32(const uint8_t* b) { return uint32_t(b[0] | b[1] << 8 | b[2] << 16) | uint32_t(b[3]) << 24; }
+
+// One image with a 40-byte header, 32 wide, 4 bits per pixel: the editor's
+// own files and the 4-bit icons of other programs, read at fixed offsets.
+bool IsClassicIcon(const uint8_t* head, int64_t length) {
+  return length >= MinimumIconSize && head[4] == 1 && Little32(head + 22) == 40 &&
+         Little32(head + 26) == 32 && (head[36] | head[37] << 8) == 4;
+}
+
+// Everything else is decoded apart and taken over only when it loads, so a
+// refusal changes nothing, not even the hot spot.
+std::string LoadOtherFormat(Editor& ed, int handle, int hotSpotX, int hotSpotY) {
+  EditorState& s = ed.state;
+  LoadedPicture p = ReadOtherFormat(*ed.io.files, handle, ed.palette);
+  if (!p.loaded) {
+    s.HotSpotX = hotSpotX;
+    s.HotSpotY = hotSpotY;
+    return p.message;
+  }
+  ed.icon = p.icon;
+  ed.palette = p.palette;
+  s.HotSpotX = p.hotSpotX;
+  s.HotSpotY = p.hotSpotY;
+  ProgramPalette(ed);
+  return p.message;
+}
+
 }  // namespace
 
 std::string LoadIcon(Editor& ed) {
   EditorState& s = ed.state;
+  const int oldHotSpotX = s.HotSpotX, oldHotSpotY = s.HotSpotY;
   s.HotSpotX = s.HotSpotY = 0;
   if (s.FileName.empty()) {
     for (auto& column : ed.icon.cell) column.fill(-1);
@@ -33,13 +62,18 @@ std::string LoadIcon(Editor& ed) {
   if (handle < 0) return "File not found";
   FileGuard file(files, handle);
 
-  uint8_t head[13];
+  uint8_t head[38];
   files.ReadAt(handle, 0, head, sizeof head);
   if (head[0] == 'B' && head[1] == 'M') return ImportBitmap(ed, file.Release());
-  if (files.Length(handle) < MinimumIconSize) return "Not a recognized icon format";
+  if (!IsClassicIcon(head, files.Length(handle))) {
+    std::string message = LoadOtherFormat(ed, handle, oldHotSpotX, oldHotSpotY);
+    file.Close();
+    if (LoadSucceeded(message)) ShowFileName(ed);
+    return message;
+  }
 
-  // Only the low byte counts as the number of images; the picture is read
-  // as if it followed a directory of that many entries.
+  // The picture is read as if it followed a directory of n entries (n is
+  // 1 here: only the low byte counts, so 257 images read as one).
   int n = head[4];
   s.HotSpotX = head[10];
   s.HotSpotY = head[12];

@@ -5,6 +5,7 @@
 
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
+#include "imagefiles/saved_bytes.h"
 #include "render/graphics.h"
 
 namespace {
@@ -105,7 +106,8 @@ std::string SaveIcon(Editor& ed) {
   if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
-  std::array<uint8_t, IconFileSize> bytes = EncodeIcon(ed);
+  std::array<uint8_t, IconFileSize> icon = EncodeIcon(ed);
+  std::vector<uint8_t> bytes = SavedBytes(ed, ed.state.FileName, {icon.begin(), icon.end()});
   WriteOutcome outcome = files.WriteWholeFile(ed.state.FileName, bytes.data(), bytes.size());
   if (outcome != WriteOutcome::Written) return FailureMessage(outcome);
   ShowFileName(ed);

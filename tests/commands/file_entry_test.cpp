@@ -45,7 +45,7 @@ TEST(FileEntry, CtrlLShowsTheCurrentNameAndEnterReloadsWithoutAQuestion) {
   EXPECT_EQ(t.s.AlertState, 0);
 }
 
-TEST(FileEntry, SaveOffersTheNameWithoutABitmapExtension) {
+TEST(FileEntry, SaveOffersTheNameWithoutABitmapOrPngExtension) {
   struct Case {
     const char* fileName;
     const char* load;
@@ -56,6 +56,8 @@ TEST(FileEntry, SaveOffersTheNameWithoutABitmapExtension) {
       {"c:\\art\\logo.bmp", "Load: c:\\art\\logo.bmp_", "Save as: c:\\art\\logo_"},
       {"A.BMP.ICO", "Load: A.BMP.ICO_", "Save as: A_"},
       {"SHIP.ICO", "Load: SHIP.ICO_", "Save as: SHIP.ICO_"},
+      {"icons\\logo.png", "Load: icons\\logo.png_", "Save as: icons\\logo_"},
+      {"A.PNG", "Load: A.PNG_", "Save as: A_"},
       {"", "Load: _", "Save as: _"},
   };
   for (const Case& c : cases) {

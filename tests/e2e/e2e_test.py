@@ -548,6 +548,76 @@ def case_bitmap(args, font):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def make_32bit_icon(path, work):
+    """A 32-bit icon with alpha as ImageMagick writes it by default; returns
+    the picture as Pillow reads it back."""
+    colours = [(200, 40, 40, 255), (10, 200, 90, 255), (40, 60, 250, 255), (255, 255, 255, 255), (0, 0, 0, 0)]
+    source = Image.new("RGBA", (32, 32))
+    source.putdata([colours[(x // 5 + y // 7) % len(colours)] for y in range(32) for x in range(32)])
+    png = os.path.join(work, "source.png")
+    source.save(png)
+    result = subprocess.run(["convert", png, "ICO:" + path], capture_output=True, timeout=30)
+    check(result.returncode == 0, "convert failed: %s" % result.stderr.decode(errors="replace"))
+    with open(path, "rb") as f:
+        header = f.read(40)
+    check(header[36] == 32, "convert did not write a 32-bit icon (%d bits)" % header[36])
+    picture = list(Image.open(path).convert("RGBA").getdata())
+    return [picture[32 * y:32 * y + 32] for y in range(32)]
+
+
+def case_foreign_icon(args, font):
+    """A 32-bit ImageMagick icon: converted, its cells on the grid, saved as a PNG that Pillow reads back."""
+    server = XServer(1024, 768)
+    work = tempfile.mkdtemp(prefix="tesselyn-e2e-")
+    try:
+        picture = make_32bit_icon(os.path.join(work, "ship.ico"), work)
+        ed = Tesselyn(server, ["ship.ico"], font, args, work)
+        try:
+            ed.settle()
+            ed.expect_text(13, 23, "Icon loaded, converted from 32-bit", what="the alert")
+            ed.keys("Escape")
+            ed.park()
+            # Transparent cells show the checkerboard of white and colour 0,
+            # here the first colour used from the bottom left.
+            first = next(p[:3] for row in reversed(picture) for p in row if p[3] >= 128 and p[:3] != WHITE)
+            board = {WHITE, shown(first)}
+            want = [[board if a < 128 else shown((r, g, b)) for (r, g, b, a) in row] for row in picture]
+
+            def cells_differ(s):
+                wrong = [(x, y, s.cell(x, y)) for y in range(32) for x in range(32)
+                         if not (s.cell(x, y) == want[y][x] or
+                                 isinstance(want[y][x], set) and s.cell(x, y)[0] == "mixed" and
+                                 set(s.cell(x, y)[1:]) == want[y][x])]
+                return "%d cells differ, first %s" % (len(wrong), wrong[:3]) if wrong else None
+            ed.expect(cells_differ, "the icon's cells on the grid")
+            ed.keys("ctrl+s")
+            ed.expect_text(30, 1, "Save as: ship.ico_", what="the save prompt")
+            ed.keys("BackSpace", "BackSpace", "BackSpace")
+            ed.type("png")
+            ed.keys("Return")
+            ed.expect_text(13, 34, "Save complete", what="the saved alert")
+            saved = os.path.join(work, "ship.png")
+            check(os.path.isfile(saved), "no ship.png was written")
+            im = Image.open(saved)
+            check((im.format, im.mode, im.size) == ("PNG", "RGBA", (32, 32)),
+                  "ship.png is %s %s %s" % (im.format, im.mode, im.size))
+            data = list(im.getdata())
+            for y in range(32):
+                for x in range(32):
+                    got, was = data[32 * y + x], picture[y][x]
+                    check(got == was if was[3] >= 128 else got[3] == 0,
+                          "ship.png has %s at (%d, %d), the icon %s" % (got, x, y, was))
+            ed.keys("Escape")  # the alert
+            ed.expect_text(30, 1, "ship.png ", what="the file-name line")
+            ed.keys("Escape")
+            ed.answer_quit()
+        finally:
+            ed.close()
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def case_help(args, font):
     """F1 shows the help page; any key brings back the editor with its edited palette."""
     server = XServer(1024, 768)
@@ -681,7 +751,8 @@ def case_resized(args, font):
 
 
 CASES = {"paint_and_save": case_paint_and_save, "missing_file": case_missing_file, "bitmap": case_bitmap,
-         "help": case_help, "close_button": case_close_button, "resized": case_resized}
+         "help": case_help, "close_button": case_close_button, "resized": case_resized,
+         "foreign_icon": case_foreign_icon}
 
 
 def main():

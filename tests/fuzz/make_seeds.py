@@ -4,11 +4,14 @@ load, and near misses of each check.   make_seeds.py FOLDER"""
 import os
 import struct
 import sys
+import zlib
 
 
 def icon(n=1, size=766):
     b = bytearray(max(766, 750 + 16 * n))
     b[2], b[4], b[10], b[12] = 1, n, 5, 9
+    if n == 1:  # the bitmap header the single-image reader looks for
+        b[22], b[26], b[30], b[34], b[36] = 40, 32, 64, 1, 4
     at = 46 + 16 * n
     for i in range(16):
         b[at + 4 * i:at + 4 * i + 3] = bytes((i * 16, 255 - i * 16, i * 7))
@@ -33,6 +36,59 @@ def bitmap(bits=4, entries=None, white=True, stated=None, offset=None):
     return header + info + table + pixels
 
 
+def dib(bits, side=32, table=None, mask=True):
+    """An icon entry's bitmap: 40-byte header, table, rows, AND mask."""
+    entries = table if table is not None else ((1 << bits) if bits <= 8 else 0)
+    row = (side * bits + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, bits, 0, 0, 0, 0, entries, 0)
+    colours = b"".join(bytes((i * 40 % 256, i * 90 % 256, i * 17 % 256, 0)) for i in range(entries))
+    if bits <= 8:
+        pixels = bytes((k * 13 + k // row) % (entries if 0 < entries < 256 else 256) for k in range(row * side))
+    else:  # five greys; in 32 bits every fifth pixel transparent
+        size = bits // 8
+        pixels = bytes((0 if (k // size) % 5 == 0 else 255) if bits == 32 and k % size == 3 else (k // size) % 5 * 50
+                       for k in range(row * side))
+    masks = bytes((0x81 if k % 4 == 0 else 0) for k in range((side + 31) // 32 * 4 * side)) if mask else b""
+    return header + colours + pixels + masks
+
+
+def directory(images, kind=1, hot=(5, 9)):
+    """An icon (kind 1) or cursor (kind 2) file of (side, bytes) images."""
+    out = struct.pack("<HHH", 0, kind, len(images))
+    at = 6 + 16 * len(images)
+    body = b""
+    for side, data in images:
+        fields = hot if kind == 2 else (1, 32)
+        out += struct.pack("<BBBBHHII", side % 256, side % 256, 0, 0, fields[0], fields[1], len(data), at)
+        at += len(data)
+        body += data
+    return out + body
+
+
+def png(side=32, colour_type=6, depth=8, interlace=0, extra=b""):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+    row = (side * channels * depth + 7) // 8
+    # Rows 1 to 4 use the four filters on zeros; the others are plain.
+    raw = b"".join(bytes((y,)) + bytes(row) if 1 <= y <= 4 else
+                   bytes((0,)) + bytes((x * 7 + y) % 4 * 60 for x in range(row)) for y in range(side))
+    if interlace:  # all seven passes of a 32 x 32 picture, rows of zeros
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        raw = b"".join(bytes(1 + ((side - x0 + dx - 1) // dx * channels * depth + 7) // 8)
+                       for x0, y0, dx, dy in passes for _ in range((side - y0 + dy - 1) // dy))
+    header = struct.pack(">IIBBBBB", side, side, depth, colour_type, 0, 0, interlace)
+    body = chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + body
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+PALETTE = png_chunk(b"PLTE", bytes(range(48))) + png_chunk(b"tRNS", bytes((0, 128, 255)))
+
 SEEDS = {
     "icon.ico": icon(),
     "layers0.ico": icon(n=0),
@@ -44,6 +100,21 @@ SEEDS = {
     "eight-bit-short-table.bmp": bitmap(8, entries=4, white=False),
     "stated-size-zero.bmp": bitmap(4, stated=0),
     "far-offset.bmp": bitmap(8, offset=0xFFFFF0, stated=0xFFFFFF),
+    "32-bit.ico": directory([(32, dib(32))]),
+    "24-bit.ico": directory([(32, dib(24))]),
+    "8-bit.ico": directory([(32, dib(8, table=12))]),
+    "1-bit.ico": directory([(32, dib(1))]),
+    "4-bit-short-table.ico": directory([(32, dib(4, table=5))]),
+    "sizes.ico": directory([(16, dib(32, side=16)), (32, dib(8, table=7)), (48, dib(1, side=48))]),
+    "16-only.ico": directory([(16, dib(4, side=16))]),
+    "png-entry.ico": directory([(32, png())]),
+    "cursor.cur": directory([(32, dib(32))], kind=2),
+    "rgba.png": png(),
+    "palette.png": png(colour_type=3, depth=2, extra=PALETTE),
+    "grey16.png": png(colour_type=0, depth=16, extra=png_chunk(b"tRNS", b"\0\0")),
+    "grey-alpha.png": png(colour_type=4),
+    "rgb-interlaced.png": png(colour_type=2, interlace=1),
+    "wrong-size.png": png(side=16),
 }
 
 

@@ -31,6 +31,14 @@ Bytes IconBytes(const IconContent& c, int n, size_t size = 0) {
   b[4] = uint8_t(n);
   b[10] = c.hotX;
   b[12] = c.hotY;
+  if (n == 1) {
+    // The directory entry and bitmap header of a single 4-bit image.
+    b[6] = b[7] = 32;
+    b[8] = 16;
+    b[14] = 0xE8, b[15] = 0x02;  // 744 bytes
+    b[18] = 22;
+    b[22] = 40, b[26] = 32, b[30] = 64, b[34] = 1, b[36] = 4;
+  }
   for (size_t i = 0; i < 16; ++i)
     for (size_t j = 0; j < 4; ++j) b[tableAt + 4 * i + j] = c.table[i][j];
   for (size_t y = 0; y < 32; ++y)
@@ -94,12 +102,13 @@ struct IconReaderTest : ::testing::Test {
       EXPECT_EQ(shown.blue, c.table[i][0] / 4) << "programmed " << i;
     }
   }
-  void ExpectUnchanged() {
+  // A file that is not found resets the hot spot; a refused file keeps it.
+  void ExpectUnchanged(int hotSpot = 0) {
     for (const auto& column : rig.ed.icon.cell)
       for (int v : column) ASSERT_EQ(v, 9);
     for (const auto& e : rig.ed.palette.entry) ASSERT_EQ(e.level, (std::array<int32_t, 3>{1, 2, 3}));
-    EXPECT_EQ(s.HotSpotX, 0);
-    EXPECT_EQ(s.HotSpotY, 0);
+    EXPECT_EQ(s.HotSpotX, hotSpot);
+    EXPECT_EQ(s.HotSpotY, hotSpot);
   }
 };
 
@@ -146,13 +155,14 @@ TEST_F(IconReaderTest, FilesThatAreNotIconsLeaveThePictureAlone) {
   WriteFile(folder / "empty.ico", Bytes{});
   struct Case {
     const char *name, *message;
+    int hotSpot;
   };
   const Case cases[] = {
-      {"missing.ico", "File not found"},
-      {"nofolder/x.ico", "File not found"},
-      {"folder.ico", "File not found"},
-      {"short.ico", "Not a recognized icon format"},
-      {"empty.ico", "Not a recognized icon format"},
+      {"missing.ico", "File not found", 0},
+      {"nofolder/x.ico", "File not found", 0},
+      {"folder.ico", "File not found", 0},
+      {"short.ico", "Not a recognized icon format", 7},
+      {"empty.ico", "Not a recognized icon format", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +170,7 @@ TEST_F(IconReaderTest, FilesThatAreNotIconsLeaveThePictureAlone) {
     std::string message = Load(folder / c.name);
     EXPECT_EQ(message, c.message);
     EXPECT_FALSE(LoadSucceeded(message));
-    ExpectUnchanged();
+    ExpectUnchanged(c.hotSpot);
   }
 }
 
@@ -190,16 +200,18 @@ TEST_F(IconReaderTest, MaskedCellsAreTransparentWhateverTheirColourBits) {
   EXPECT_EQ(rig.ed.icon.cell[7][8], 0) << "an opaque cell of colour 0";
 }
 
-TEST_F(IconReaderTest, TheImageCountMovesTheBlocks) {
+TEST_F(IconReaderTest, OnlyASingleImageIsReadAtFixedOffsets) {
   struct Case {
     int n;
     uint8_t byte5;
     const char* message;
   };
   const Case cases[] = {
-      {0, 0, "Layers unsupported; loaded improperly"},
+      {1, 0, "Loaded successfully"},
       {1, 1, "Loaded successfully"},  // 257 images: only the low byte counts
-      {2, 0, "Layers unsupported; loaded improperly"},
+      {0, 0, "Not a recognized icon format"},
+      {2, 0, "Not a recognized icon format"},   // two entries that point nowhere
+      {50, 0, "Not a recognized icon format"},  // a directory past the end
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.n);
@@ -210,29 +222,15 @@ TEST_F(IconReaderTest, TheImageCountMovesTheBlocks) {
     MarkEditor();
     std::string message = Load(folder / "layers.ico");
     EXPECT_EQ(message, k.message);
-    EXPECT_TRUE(LoadSucceeded(message));
-    ExpectPicture(c);
+    if (LoadSucceeded(message)) {
+      ExpectPicture(c);
+    } else {
+      ExpectUnchanged(7);
+    }
   }
 }
 
-TEST_F(IconReaderTest, BlocksPastTheEndReadAsZero) {
-  // 50 images claimed in a 766-byte file: everything is read past the end.
-  Bytes b(766, 0xFF);
-  b[0] = b[1] = 0;
-  b[4] = 50;
-  b[10] = 3;
-  b[12] = 200;
-  WriteFile(folder / "many.ico", b);
-  MarkEditor();
-  EXPECT_EQ(Load(folder / "many.ico"), "Layers unsupported; loaded improperly");
-  for (const auto& column : rig.ed.icon.cell)
-    for (int v : column) ASSERT_EQ(v, 0);
-  for (const auto& e : rig.ed.palette.entry) ASSERT_EQ(e.level, (std::array<int32_t, 3>{0, 0, 0}));
-  EXPECT_EQ(s.HotSpotX, 3);
-  EXPECT_EQ(s.HotSpotY, 200) << "no range check";
-}
-
-TEST_F(IconReaderTest, SizeAloneDecidesWhatLoads) {
+TEST_F(IconReaderTest, TheFixedOffsetsNeedTheWholeFileAndATextFileIsRefused) {
   IconContent c = Sample();
   Bytes b = IconBytes(c, 1, 765);
   WriteFile(folder / "edge.ico", b);
@@ -245,8 +243,11 @@ TEST_F(IconReaderTest, SizeAloneDecidesWhatLoads) {
   std::string text;
   while (text.size() < 800) text += "Any text at all will do as an icon. ";
   text.resize(800);
+  text[4] = 1;  // even with the count byte of one image
   WriteFile(folder / "notes.txt", text);
-  EXPECT_TRUE(LoadSucceeded(Load(folder / "notes.txt")));
+  MarkEditor();
+  EXPECT_EQ(Load(folder / "notes.txt"), "Not a recognized icon format");
+  ExpectUnchanged(7);
 }
 
 TEST_F(IconReaderTest, ABitmapSignatureGoesToTheImporterWhateverTheSize) {

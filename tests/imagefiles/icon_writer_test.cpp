@@ -9,6 +9,7 @@
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/file_name_display.h"
 #include "imagefiles/icon_reader.h"
+#include "imagefiles/png_encoder.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
@@ -284,6 +285,45 @@ TEST_F(SaveIconTest, SavedIconsLoadBackIdentically) {
     for (size_t i = 0; i < 16; ++i) ASSERT_EQ(rig.ed.palette.entry[i].level, palette.entry[i].level) << i;
     ASSERT_EQ(s.HotSpotX, hx);
     ASSERT_EQ(s.HotSpotY, hy);
+  }
+}
+
+TEST_F(SaveIconTest, TheNamesEndingChoosesTheKindOfFile) {
+  enum Kind { Icon, Cursor, Png };
+  struct Case {
+    const char* name;
+    Kind kind;
+  };
+  const Case cases[] = {{"a.png", Png},      {"b.PNG", Png},     {"c.cur", Cursor},
+                        {"d.CuR", Cursor},   {"e.ico", Icon},    {"f.Png", Png},
+                        {"g.png.ico", Icon}, {"h.cur.png", Png}, {"i.pngx", Icon}};
+  const IconImage icon = rig.ed.icon;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Save(folder / c.name), "Save complete");
+    Bytes expected = c.kind == Png ? EncodePng(rig.ed) : Encoded();
+    if (c.kind == Cursor) expected[2] = 2;
+    EXPECT_EQ(ReadFile(folder / c.name), expected);
+
+    // Each loads back: the cursor exactly, the PNG to the same colours.
+    FillIcon(rig.ed, 4);
+    std::string message = LoadIcon(rig.ed);
+    EXPECT_EQ(message, c.kind == Png ? "PNG file loaded successfully" : "Loaded successfully");
+    EXPECT_EQ(s.HotSpotX, c.kind == Png ? 0 : 3) << "a PNG keeps no hot spot";
+    for (size_t x = 0; x < 32; ++x)
+      for (size_t y = 0; y < 32; ++y) {
+        int was = icon.cell[x][y], now = rig.ed.icon.cell[x][y];
+        ASSERT_EQ(now < 0, was < 0) << x << ", " << y;
+        if (c.kind != Png) {
+          ASSERT_EQ(now, was);
+        }
+        if (was >= 0) {
+          ASSERT_EQ(rig.ed.palette.entry[size_t(now)].level, DefaultPalette.entry[size_t(was)].level);
+        }
+      }
+    rig.ed.icon = icon;
+    ResetPalette(rig.ed);
+    s.HotSpotX = 3;
   }
 }
 

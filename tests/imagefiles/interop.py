@@ -304,15 +304,49 @@ def check_written_icon(who, path):
 HOTSPOTS = [(0, 0), (1, 4), (2, 0), (31, 31), (5, 9), None, None, None]
 
 
-def saved_icons(probe, work, reader):
+def saved_icons(probe, work, reader, ending=".ico"):
     for seed, hotspot in enumerate(HOTSPOTS):
-        target = os.path.join(work, "ours%d.ico" % seed)
+        target = os.path.join(work, "ours%d%s" % (seed, ending))
         editor = probe_save(probe, target, seed + 100, hotspot)
         with open(target, "rb") as f:
-            if len(f.read()) != 766:
-                raise Failure("the editor wrote a file that is not 766 bytes")
+            data = f.read()
+        if ending != ".png" and (len(data) != 766 or data[2] != (2 if ending == ".cur" else 1)):
+            raise Failure("the editor wrote %d bytes of type %d for %s" % (len(data), data[2], ending))
         expected = [[editor.rgba(x, y) for x in range(32)] for y in range(32)]
-        compare("%s, hot spot %s" % (reader.__name__, editor.hotspot), expected, reader(target, work))
+        actual = reader(target, work)
+        if ending == ".cur" and reader is read_with_pillow:
+            # Pillow's cursor reader ignores the mask: only opaque cells count.
+            actual = [[a if e[3] else (0, 0, 0, 0) for e, a in zip(er, ar)] for er, ar in zip(expected, actual)]
+        compare("%s, hot spot %s" % (reader.__name__, editor.hotspot), expected, actual)
+        if ending == ".cur":
+            check_cursor_hotspot(target, editor.hotspot)
+
+
+def check_cursor_hotspot(path, hotspot):
+    listing = run([need_icotool(), "-l", path]).decode()
+    wanted = "--cursor --index=1 --width=32 --height=32"
+    spot = "--hotspot-x=%d --hotspot-y=%d" % hotspot
+    if wanted not in listing or spot not in listing:
+        raise Failure("icotool lists the saved cursor as %s, expected hot spot %s" % (listing.strip(), hotspot))
+
+
+def saved_png_loads_back(probe, work):
+    """A saved PNG is 8-bit RGBA, and loads back to the same picture."""
+    need_pillow()
+    for seed in range(4):
+        target = os.path.join(work, "ours%d.PNG" % seed)
+        saved = probe_save(probe, target, seed + 200)
+        im = Image.open(target)
+        if (im.format, im.mode, im.size) != ("PNG", "RGBA", (32, 32)):
+            raise Failure("the saved PNG is %s %s %s" % (im.format, im.mode, im.size))
+        loaded = probe_load(probe, target)
+        if loaded.message != "PNG file loaded successfully" or loaded.hotspot != (0, 0):
+            raise Failure("the saved PNG loads with %r, hot spot %s" % (loaded.message, loaded.hotspot))
+        for y in range(32):
+            for x in range(32):
+                if saved.rgba(x, y) != loaded.rgba(x, y) and saved.rgba(x, y)[3] + loaded.rgba(x, y)[3] > 0:
+                    raise Failure("the saved PNG loads back with %s at (%d, %d), saved %s"
+                                  % (loaded.rgba(x, y), x, y, saved.rgba(x, y)))
 
 
 def read_with_pillow(path, work):
@@ -346,6 +380,193 @@ def read_with_icotool(path, work):
     return read_rgba(png)
 
 
+# --- icons, cursors and PNG files of today's programs ----------------------
+
+
+def read_32x32_with_pillow(path):
+    """The 32 x 32 image of a file as Pillow decodes it, RGBA rows."""
+    need_pillow()
+    im = Image.open(path)
+    if im.format == "ICO":
+        im = im.ico.getimage((32, 32))
+    if im.size != (32, 32):
+        raise Failure("Pillow reads %s as %s" % (path, im.size))
+    data = list(im.convert("RGBA").getdata())
+    return [data[32 * y:32 * y + 32] for y in range(32)]
+
+
+def check_as_pillow_reads(what, editor, path, renumbered):
+    """Cell for cell as Pillow decodes the file: alpha below 128 is a
+    transparent cell, any other pixel its colour; a converted picture also
+    follows the importer's numbering (white 15, others by first use)."""
+    expected = read_32x32_with_pillow(path)
+    for y in range(32):
+        for x in range(32):
+            e, cell = expected[y][x], editor.rows[y][x]
+            if (e[3] < 128) != (cell < 0):
+                raise Failure("%s: (%d, %d) is cell %d, Pillow has %s" % (what, x, y, cell, e))
+            if cell >= 0 and editor.palette[cell] != e[:3]:
+                raise Failure("%s: (%d, %d) shows %s, Pillow has %s" % (what, x, y, editor.palette[cell], e))
+    if renumbered:
+        check_numbering(what, editor)
+
+
+def check_numbering(what, editor):
+    expected_next = 0
+    for y in range(31, -1, -1):
+        for x in range(32):
+            cell = editor.rows[y][x]
+            if cell < 0:
+                continue
+            if editor.palette[cell] == (255, 255, 255):
+                if cell != 15:
+                    raise Failure("%s: white at (%d, %d) is colour %d" % (what, x, y, cell))
+            elif cell == expected_next:
+                expected_next += 1
+            elif cell > expected_next:
+                raise Failure("%s: colour %d at (%d, %d) before %d" % (what, cell, x, y, expected_next))
+
+
+def rgba_image(picture):
+    im = Image.new("RGBA", (32, 32))
+    im.putdata([p for row in picture for p in row])
+    return im
+
+
+def picture_of(seed, colours, size=32, half_alpha=False):
+    """A random picture with transparent cells, scaled by whole pixels."""
+    picture = random_picture(seed, colours, transparent=True)
+    if half_alpha:  # alpha on both sides of the threshold
+        for x in range(0, 32, 3):
+            picture[7][x] = picture[7][x][:3] + (100,)
+            picture[8][x] = picture[8][x][:3] + (200,)
+    return rgba_image(picture).resize((size, size), Image.NEAREST)
+
+
+def save_png(im, work, name):
+    path = os.path.join(work, name)
+    im.save(path)
+    return path
+
+
+def make_with(maker, work, seed, colours, sizes=(32,), **picture_options):
+    sources = [save_png(picture_of(seed, colours, size, **picture_options), work, "src%d.png" % size) for size in sizes]
+    target = os.path.join(work, "made.file")  # the reader goes by the content
+    maker(work, sources, target)
+    return target
+
+
+def convert_icon(*options):
+    def make(work, sources, target):
+        run([convert_program()] + sources + list(options) + ["ICO:" + target])
+    return make
+
+
+def convert_sizes(sizes):
+    def make(work, sources, target):
+        run([convert_program(), sources[0], "-define", "icon:auto-resize=" + sizes, "ICO:" + target])
+    return make
+
+
+def icotool_icon(*options):
+    def make(work, sources, target):
+        run([need_icotool(), "-c"] + list(options) + ["-o", target] + sources)
+    return make
+
+
+def icotool_png(work, sources, target):
+    run([need_icotool(), "-c", "-r", sources[0], "-o", target])
+
+
+def convert_png(kind, *options):
+    def make(work, sources, target):
+        run([convert_program(), sources[0]] + list(options) + [kind + ":" + target])
+    return make
+
+
+def pillow_icon(work, sources, target):
+    Image.open(sources[0]).save(target, format="ICO", sizes=[(16, 16), (32, 32)])
+
+
+def pillow_png(mode):
+    def make(work, sources, target):
+        im = Image.open(sources[0])
+        if mode == "P":
+            im = im.convert("RGBA").quantize(16)
+        elif mode != "RGBA":
+            im = im.convert(mode)
+        im.save(target, format="PNG")
+    return make
+
+
+GREYS = [(v, v, v) for v in range(0, 256, 20)]  # 13 levels, white not among them
+TWO = [(0, 0, 0), (255, 255, 255)]
+SEVENTEEN = [(i * 15, 255 - i * 15, (i * 71) % 256) for i in range(17)]
+
+# label, maker, colours, sizes, picture options, expected message.
+FOREIGN = [
+    ("ImageMagick 32-bit with alpha", convert_icon(), VGA[2:], (32,), {"half_alpha": True},
+     "Icon loaded, converted from 32-bit"),
+    ("ImageMagick 16, 32, 48", convert_sizes("16,32,48"), VGA[:9], (32,), {}, "Icon loaded, converted from 32-bit"),
+    ("ImageMagick 48, 32, 16", convert_sizes("48,32,16"), VGA[5:], (32,), {}, "Icon loaded, converted from 32-bit"),
+    ("icotool 8-bit", icotool_icon("-b", "8"), VGA[:12], (32,), {}, "Icon loaded, converted from 8-bit"),
+    ("icotool 24-bit", icotool_icon("-b", "24"), VGA[1:], (32,), {}, "Icon loaded, converted from 24-bit"),
+    ("icotool 1-bit", icotool_icon("-b", "1"), TWO, (32,), {}, "Icon loaded, converted from 1-bit"),
+    ("icotool PNG-compressed", icotool_png, VGA[:14], (32,), {}, "Icon loaded, converted from PNG"),
+    ("icotool 16, 32, 48 at 32 bits", icotool_icon("-b", "32"), VGA[:10], (16, 32, 48), {},
+     "Icon loaded, converted from 32-bit"),
+    ("icotool 48, 32, 16, 4-bit", icotool_icon("-b", "4"), VGA[1:], (48, 32, 16), {},
+     "Icon loaded (32x32 of 3 images)"),
+    ("Pillow 16 and 32, PNG-compressed", pillow_icon, GREYS, (32,), {}, "Icon loaded, converted from PNG"),
+    ("Pillow PNG RGBA", pillow_png("RGBA"), VGA[3:], (32,), {}, "PNG file loaded successfully"),
+    ("Pillow PNG paletted", pillow_png("P"), VGA[:15], (32,), {}, "PNG file loaded successfully"),
+    ("Pillow PNG greyscale", pillow_png("L"), GREYS, (32,), {}, "PNG file loaded successfully"),
+    ("Pillow PNG RGB", pillow_png("RGB"), VGA[4:], (32,), {}, "PNG file loaded successfully"),
+    ("Pillow PNG grey and alpha", pillow_png("LA"), GREYS, (32,), {"half_alpha": True},
+     "PNG file loaded successfully"),
+    ("ImageMagick PNG interlaced", convert_png("PNG32", "-interlace", "PNG"), VGA[6:], (32,), {"half_alpha": True},
+     "PNG file loaded successfully"),
+    ("ImageMagick PNG 16 bits a sample", convert_png("PNG64", "-depth", "16"), VGA[2:14], (32,), {},
+     "PNG file loaded successfully"),
+    ("icotool 16 x 16 only", icotool_icon("-b", "32"), VGA, (16,), {}, "The picture is too big (must be 32x32)"),
+    ("ImageMagick 17 colours", convert_icon(), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
+    ("Pillow PNG 17 colours", pillow_png("RGBA"), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
+]
+
+
+def foreign_files(probe, work):
+    need_pillow()
+    convert_program()
+    need_icotool()
+    for seed, (label, maker, colours, sizes, options, message) in enumerate(FOREIGN):
+        target = make_with(maker, work, seed, colours, sizes, **options)
+        editor = probe_load(probe, target)
+        if editor.message != message:
+            raise Failure("%s: %r, expected %r" % (label, editor.message, message))
+        if "loaded" in message:
+            check_as_pillow_reads(label, editor, target, renumbered="(32x32 of" not in message)
+            if editor.hotspot != (0, 0):
+                raise Failure("%s: hot spot %s, an icon has none" % (label, editor.hotspot))
+
+
+def foreign_cursors(probe, work):
+    need_pillow()
+    icotool = need_icotool()
+    # A 4-bit cursor is read at fixed offsets, a 32-bit one through its
+    # directory; both keep the hot spot. One off the grid is dropped.
+    cases = [("4", (5, 9), "Loaded successfully", (5, 9)),
+             ("32", (5, 9), "Cursor loaded, converted from 32-bit", (5, 9)),
+             ("32", (40, 3), "Cursor loaded, converted from 32-bit", (0, 0))]
+    for seed, (bits, spot, message, expected_spot) in enumerate(cases):
+        source = save_png(picture_of(seed, VGA[1:]), work, "cursor.png")
+        target = os.path.join(work, "made.cur")
+        run([icotool, "-c", "--cursor", "-b", bits, "-X", str(spot[0]), "-Y", str(spot[1]), "-o", target, source])
+        editor = probe_load(probe, target)
+        if editor.message != message or editor.hotspot != expected_spot:
+            raise Failure("%s-bit cursor at %s: %r, hot spot %s" % (bits, spot, editor.message, editor.hotspot))
+        check_as_pillow_reads(bits + "-bit cursor", editor, source, renumbered=bits != "4")
+
+
 CHECKS = {
     "bitmaps-imagemagick": bitmaps_imagemagick,
     "bitmaps-pillow": bitmaps_pillow,
@@ -354,6 +575,14 @@ CHECKS = {
     "saved-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow),
     "saved-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick),
     "saved-icotool": lambda probe, work: saved_icons(probe, work, read_with_icotool),
+    "saved-png-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".png"),
+    "saved-png-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".png"),
+    "saved-png-loads-back": saved_png_loads_back,
+    "saved-cur-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".cur"),
+    "saved-cur-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".cur"),
+    "saved-cur-icotool": lambda probe, work: saved_icons(probe, work, read_with_icotool, ".cur"),
+    "foreign-files": foreign_files,
+    "foreign-cursors": foreign_cursors,
 }
 
 

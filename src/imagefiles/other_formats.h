@@ -1,0 +1,21 @@
+#pragma once
+// Icons, cursors and PNG files as other programs write them: every file the
+// classic single-image reader does not take.
+#include <string>
+
+#include "core/editor.h"
+#include "platform/files.h"
+
+// A load decoded apart from the editor, to be taken over only on success.
+struct LoadedPicture {
+  bool loaded = false;
+  std::string message;
+  IconImage icon;
+  Palette palette;
+  int hotSpotX = 0, hotSpotY = 0;
+};
+
+// Reads the open file: a PNG file, or an icon or cursor directory whose
+// 32 x 32 image is chosen and decoded. Colours start from `palette` (entries
+// a converted picture does not use keep their values).
+LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette);

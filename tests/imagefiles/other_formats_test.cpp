@@ -1,0 +1,349 @@
+// Icons, cursors and PNG files other than the single-image 4-bit icon,
+// through LoadIcon: which image is chosen, how its colours come in, and
+// that every refusal changes nothing and reads nothing outside the file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/start_up.h"
+#include "imagefiles/file_fixture.h"
+#include "imagefiles/icon_reader.h"
+#include "imagefiles/png_encoder.h"
+#include "render/palette_programming.h"
+#include "support/rig.h"
+
+namespace {
+
+void Put16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v) {
+  Put16(b, at, v);
+  Put16(b, at + 2, v >> 16);
+}
+
+using Pixel = std::function<uint32_t(size_t x, size_t y)>;  // index, 0xRRGGBB or 0xAARRGGBB
+using Mask = std::function<bool(size_t x, size_t y)>;
+const Mask NoMask = [](size_t, size_t) { return false; };
+
+// An icon entry's bitmap: header, table, colour rows and mask, bottom row
+// first, `side` pixels square.
+Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::vector<uint32_t>& table = {},
+          size_t side = 32) {
+  size_t rowBytes = (side * size_t(bits) + 31) / 32 * 4, maskRow = (side + 31) / 32 * 4;
+  size_t tableAt = 40, pixelsAt = tableAt + 4 * table.size(), maskAt = pixelsAt + side * rowBytes;
+  Bytes b(maskAt + side * maskRow, 0);
+  Put32(b, 0, 40);
+  Put32(b, 4, uint32_t(side));
+  Put32(b, 8, uint32_t(2 * side));
+  Put16(b, 12, 1);
+  Put16(b, 14, uint32_t(bits));
+  Put32(b, 32, uint32_t(table.size()));
+  for (size_t i = 0; i < table.size(); ++i) Put32(b, tableAt + 4 * i, table[i]);
+  for (size_t y = 0; y < side; ++y) {
+    uint8_t* row = &b[pixelsAt + (side - 1 - y) * rowBytes];
+    uint8_t* m = &b[maskAt + (side - 1 - y) * maskRow];
+    for (size_t x = 0; x < side; ++x) {
+      uint32_t v = pixel(x, y);
+      if (bits >= 16) {
+        for (size_t k = 0; k < size_t(bits) / 8; ++k) row[x * size_t(bits) / 8 + k] = uint8_t(v >> (8 * k));
+      } else {
+        size_t bit = x * size_t(bits);
+        row[bit / 8] |= uint8_t(v << (8 - size_t(bits) - bit % 8));
+      }
+      if (mask(x, y)) m[x / 8] |= uint8_t(0x80 >> (x % 8));
+    }
+  }
+  return b;
+}
+
+struct Entry {
+  uint8_t width = 32, height = 32;
+  uint16_t field4 = 1, field6 = 32;  // planes and bit count, or a cursor's hot spot
+  Bytes data;
+};
+
+Bytes IconFile(const std::vector<Entry>& entries, uint16_t type = 1) {
+  Bytes b(6 + 16 * entries.size(), 0);
+  Put16(b, 2, type);
+  Put16(b, 4, uint32_t(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    size_t at = 6 + 16 * i;
+    b[at] = entries[i].width;
+    b[at + 1] = entries[i].height;
+    Put16(b, at + 4, entries[i].field4);
+    Put16(b, at + 6, entries[i].field6);
+    Put32(b, at + 8, uint32_t(entries[i].data.size()));
+    Put32(b, at + 12, uint32_t(b.size()));
+    b.insert(b.end(), entries[i].data.begin(), entries[i].data.end());
+  }
+  return b;
+}
+
+constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF;
+
+// Passes every call on; notes a read that starts anywhere but the file's
+// first byte and runs past its end (the first bytes are read whatever the
+// length, to tell the kinds of file apart).
+class BoundedFiles : public CountingFiles {
+ public:
+  using CountingFiles::CountingFiles;
+  void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override {
+    if (offset != 0 && offset + int64_t(count) > Length(handle)) outside = true;
+    CountingFiles::ReadAt(handle, offset, out, count);
+  }
+  bool outside = false;
+};
+
+struct OtherFormatsTest : ::testing::Test {
+  Rig rig;
+  TempFolder folder;
+  BoundedFiles files{rig.hp.files};
+  EditorState& s = rig.ed.state;
+
+  void SetUp() override {
+    ASSERT_TRUE(folder.ok());
+    StartUp(rig.ed);
+    rig.ed.io.files = &files;
+    for (auto& column : rig.ed.icon.cell) column.fill(9);
+    for (int i = 0; i < 16; ++i) SetPaletteEntry(rig.ed, i, 1, 2, 3);
+    s.HotSpotX = s.HotSpotY = 7;
+  }
+  std::string Load(const Bytes& bytes) {
+    WriteFile(folder / "file.ico", bytes);
+    s.FileName = folder / "file.ico";
+    std::string message = LoadIcon(rig.ed);
+    EXPECT_EQ(files.open, 0) << "a file was left open";
+    EXPECT_FALSE(files.outside) << "a read past the end of the file";
+    EXPECT_LE(message.size(), 38u) << message;
+    return message;
+  }
+  uint32_t ColourOf(size_t x, size_t y) const {
+    int cell = rig.ed.icon.cell[x][y];
+    if (cell < 0) return 0xFF000000u;  // transparent
+    const auto& l = rig.ed.palette.entry[size_t(cell)].level;
+    return uint32_t(l[0]) << 16 | uint32_t(l[1]) << 8 | uint32_t(l[2]);
+  }
+};
+
+// Which image of a directory is taken, and the message that says so.
+TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
+  auto plain = [](uint32_t c) { return [c](size_t, size_t) { return c; }; };
+  const Entry small{16, 16, 1, 32, Dib(32, plain(Red), NoMask, {}, 16)};
+  const Entry large{48, 48, 1, 32, Dib(32, plain(Red), NoMask, {}, 48)};
+  const Entry eight{32, 32, 1, 8, Dib(8, plain(1), NoMask, {White, Green})};
+  const Entry four{32, 32, 1, 4, Dib(4, plain(1), NoMask, {Red, Blue})};
+  const Entry deep{32, 32, 1, 32, Dib(32, plain(0xFF000000 | Green))};
+  const Entry sixteen{32, 32, 1, 16, Dib(16, plain(0))};
+  struct Case {
+    const char* label;
+    std::vector<Entry> entries;
+    const char* message;
+    uint32_t colour;  // of every cell
+  };
+  const Case cases[] = {
+      {"4-bit before any other", {small, eight, four, deep}, "Icon loaded (32x32 of 4 images)", Blue},
+      {"else the most bits", {large, eight, deep, small}, "Icon loaded, converted from 32-bit", Green},
+      {"8-bit", {eight}, "Icon loaded, converted from 8-bit", Green},
+      {"a single 4-bit image read by its directory", {four}, "Icon loaded successfully", Blue},
+      {"a depth that cannot be read", {small, sixteen}, "Colour depth unsupported", 0},
+      {"no 32 x 32 image", {small, large}, "The picture is too big (must be 32x32)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string message = Load(IconFile(c.entries));
+    EXPECT_EQ(message, c.message);
+    if (!LoadSucceeded(message)) continue;
+    EXPECT_EQ(ColourOf(0, 0), c.colour);
+    EXPECT_EQ(ColourOf(31, 31), c.colour);
+  }
+}
+
+TEST_F(OtherFormatsTest, AFourBitImageKeepsItsTableOrder) {
+  std::vector<uint32_t> table;
+  for (uint32_t i = 0; i < 16; ++i) table.push_back(i * 0x0F0F0F);
+  Bytes dib = Dib(
+      4, [](size_t x, size_t y) { return uint32_t(x + y) % 16; }, [](size_t x, size_t) { return x == 3; },
+      table);
+  Bytes small = Dib(
+      4, [](size_t, size_t) { return 1u; }, NoMask, table, 16);
+  ASSERT_EQ(Load(IconFile({{16, 16, 1, 4, small}, {32, 32, 1, 4, dib}})), "Icon loaded (32x32 of 2 images)");
+  for (size_t x = 0; x < 32; ++x)
+    for (size_t y = 0; y < 32; ++y) ASSERT_EQ(rig.ed.icon.cell[x][y], x == 3 ? -1 : int(x + y) % 16);
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(rig.ed.palette.entry[i].level[0], int(i * 15));
+  EXPECT_EQ(s.HotSpotX, 0);
+  EXPECT_EQ(rig.hp.Shown(1).red, 15 / 4) << "the palette is programmed";
+}
+
+// White is 15; the others by first use from the bottom left; unused palette
+// entries keep their values; a 17th colour (a 16th beside white) is refused.
+TEST_F(OtherFormatsTest, ConvertedColoursFollowTheImportersRule) {
+  // The k-th pixel from the bottom left has its own colour for k < n, and
+  // the first pixel's colour after that; white, if any, is the top-left one.
+  auto colours = [](uint32_t n, bool white) {
+    return [n, white](size_t x, size_t y) -> uint32_t {
+      if (white && x == 0 && y == 0) return White;
+      size_t k = (31 - y) * 32 + x;
+      return 0x101010 * uint32_t(k < n ? k : 0) + 1;
+    };
+  };
+  struct Case {
+    uint32_t colours;
+    bool white;
+    bool loads;
+  };
+  const Case cases[] = {
+      {3, false, true}, {16, false, true}, {15, true, true}, {17, false, false}, {16, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colours << (c.white ? " and white" : ""));
+    SetUp();
+    std::string message = Load(IconFile({{32, 32, 1, 24, Dib(24, colours(c.colours, c.white))}}));
+    if (!c.loads) {
+      EXPECT_EQ(message, "Too many colours (16 max)");
+      for (const auto& column : rig.ed.icon.cell)
+        for (int v : column) ASSERT_EQ(v, 9);
+      EXPECT_EQ(rig.ed.palette.entry[0].level, (std::array<int32_t, 3>{1, 2, 3}));
+      EXPECT_EQ(s.HotSpotX, 7);
+      continue;
+    }
+    EXPECT_EQ(message, "Icon loaded, converted from 24-bit");
+    // The bottom row's first cells take colours 0, 1, 2, ... in turn.
+    for (size_t x = 0; x < c.colours; ++x) EXPECT_EQ(rig.ed.icon.cell[x][31], int(x));
+    if (c.white) {
+      EXPECT_EQ(rig.ed.icon.cell[0][0], 15);
+    }
+    EXPECT_EQ(rig.ed.palette.entry[2].level, (std::array<int32_t, 3>{0x20, 0x20, 0x21}));
+    if (c.colours < 14) {
+      EXPECT_EQ(rig.ed.palette.entry[14].level, (std::array<int32_t, 3>{1, 2, 3})) << "unused";
+    }
+  }
+}
+
+TEST_F(OtherFormatsTest, TransparencyComesFromTheMaskOrTheAlpha) {
+  auto alphaByColumn = [](size_t x, size_t) {
+    return uint32_t(x == 0 ? 127 : x == 1 ? 128 : 255) << 24 | Red;
+  };
+  auto noAlpha = [](size_t, size_t) { return Red; };
+  auto maskColumn2 = [](size_t x, size_t) { return x == 2; };
+  struct Case {
+    const char* label;
+    Bytes dib;
+    std::array<bool, 3> transparent;  // columns 0, 1, 2
+  };
+  const Case cases[] = {
+      {"1-bit with its mask",
+       Dib(1, [](size_t, size_t) { return 1u; }, maskColumn2, {0, Red}),
+       {false, false, true}},
+      {"32-bit: alpha below 128, the mask ignored",
+       Dib(32, alphaByColumn, maskColumn2),
+       {true, false, false}},
+      {"32-bit without any alpha: the mask", Dib(32, noAlpha, maskColumn2), {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(LoadSucceeded(Load(IconFile({{32, 32, 1, 32, c.dib}}))));
+    for (size_t x = 0; x < 3; ++x) EXPECT_EQ(rig.ed.icon.cell[x][5] < 0, c.transparent[x]) << x;
+    EXPECT_EQ(ColourOf(5, 5), Red);
+  }
+}
+
+TEST_F(OtherFormatsTest, ACursorKeepsAHotSpotOnTheGrid) {
+  Bytes dib = Dib(32, [](size_t, size_t) { return 0xFF000000 | Green; });
+  struct Case {
+    uint16_t type, x, y;
+    int hotX, hotY;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, 5, 9, 5, 9, "Cursor loaded, converted from 32-bit"},
+      {2, 31, 31, 31, 31, "Cursor loaded, converted from 32-bit"},
+      {2, 32, 4, 0, 0, "Cursor loaded, converted from 32-bit"},
+      {2, 4, 300, 0, 0, "Cursor loaded, converted from 32-bit"},
+      {1, 1, 32, 0, 0, "Icon loaded, converted from 32-bit"},  // planes and bit count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << ": " << c.x << ", " << c.y);
+    EXPECT_EQ(Load(IconFile({{32, 32, c.x, c.y, dib}}, c.type)), c.message);
+    EXPECT_EQ(s.HotSpotX, c.hotX);
+    EXPECT_EQ(s.HotSpotY, c.hotY);
+  }
+}
+
+TEST_F(OtherFormatsTest, APngFileLoads) {
+  Rig source;
+  StartUp(source.ed);
+  for (size_t x = 0; x < 32; ++x)
+    for (size_t y = 0; y < 32; ++y) source.ed.icon.cell[x][y] = x < 2 ? -1 : int(y % 4);
+  Bytes png = EncodePng(source.ed);
+  ASSERT_EQ(Load(png), "PNG file loaded successfully");
+  EXPECT_EQ(s.HotSpotX, 0);
+  for (size_t y = 0; y < 32; ++y) {
+    EXPECT_EQ(rig.ed.icon.cell[0][y], -1);
+    EXPECT_EQ(rig.ed.palette.entry[size_t(rig.ed.icon.cell[5][y])].level, DefaultPalette.entry[y % 4].level);
+  }
+}
+
+// Broken files: refused with nothing changed, not even what is shown.
+TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
+  const Bytes good = IconFile({{32, 32, 1, 32, Dib(32, [](size_t, size_t) { return 0xFF00FF00u; })}});
+  auto withEntry = [&](size_t at, uint32_t v) {
+    Bytes b = good;
+    Put32(b, at, v);
+    return b;
+  };
+  Rig source;
+  StartUp(source.ed);
+  const Bytes png = EncodePng(source.ed);
+  Bytes pngIcon = IconFile({{32, 32, 1, 32, png}});
+  pngIcon.resize(pngIcon.size() - 20);
+  Bytes pngIconEntry = IconFile({{32, 32, 1, 32, Bytes(png.begin(), png.end() - 20)}});
+  Bytes hugeCount = good;
+  Put16(hugeCount, 4, 0xFFFF);
+  Bytes reserved = good;
+  reserved[0] = 1;
+  std::string text;
+  while (text.size() < 800) text += "Plain words are not a picture. ";
+  text.resize(800);
+  struct Case {
+    const char* label;
+    Bytes file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"directory past the end", hugeCount, "Not a recognized icon format"},
+      {"no images", IconFile({}), "Not a recognized icon format"},
+      {"resource type 3", IconFile({{32, 32, 1, 32, good}}, 3), "Not a recognized icon format"},
+      {"reserved bytes not zero", reserved, "Not a recognized icon format"},
+      {"image offset past the end", withEntry(18, uint32_t(good.size())), "Not a recognized icon format"},
+      {"negative image offset", withEntry(18, 0x80000016u), "Not a recognized icon format"},
+      {"huge image size", withEntry(14, 0xFFFFFFFFu), "Not a recognized icon format"},
+      {"image size one byte too many", withEntry(14, uint32_t(good.size() - 22 + 1)),
+       "Not a recognized icon format"},
+      {"image shorter than its rows", withEntry(14, 1000), "Not a recognized icon format"},
+      {"truncated PNG entry", pngIconEntry, "Not a recognized icon format"},
+      {"truncated PNG-compressed icon", pngIcon, "Not a recognized icon format"},
+      {"truncated PNG file", Bytes(png.begin(), png.begin() + 100), "Not a recognized icon format"},
+      {"PNG signature alone", Bytes(png.begin(), png.begin() + 8), "Not a recognized icon format"},
+      {"text of 800 bytes", Bytes(text.begin(), text.end()), "Not a recognized icon format"},
+      {"empty file", Bytes{}, "Not a recognized icon format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    Raster before = rig.hp.screen;
+    size_t writes = rig.hp.registerWrites.size();
+    EXPECT_EQ(Load(c.file), c.message);
+    for (const auto& column : rig.ed.icon.cell)
+      for (int v : column) ASSERT_EQ(v, 9);
+    for (const auto& e : rig.ed.palette.entry) ASSERT_EQ(e.level, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(s.HotSpotX, 7);
+    EXPECT_EQ(s.HotSpotY, 7);
+    EXPECT_EQ(rig.hp.registerWrites.size(), writes) << "no palette programmed";
+    EXPECT_TRUE(rig.hp.screen.pixels == before.pixels) << "nothing drawn";
+  }
+}
+
+}  // namespace
