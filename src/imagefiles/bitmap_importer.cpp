@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/catch_all.h"
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/file_guard.h"
 #include "imagefiles/file_name_display.h"
@@ -90,6 +91,6 @@ std::string ImportBitmap(Editor& ed, int handle) {
 
   ProgramPalette(ed);
   file.Close();
-  ShowFileName(ed);
+  CatchAllHandler([&] { ShowFileName(ed); });
   return ".BMP file loaded successfully";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/catch_all.h"
 #include "imagefiles/bitmap_importer.h"
 #include "imagefiles/file_guard.h"
 #include "imagefiles/file_name_display.h"
@@ -68,7 +69,7 @@ std::string LoadIcon(Editor& ed) {
   if (!IsClassicIcon(head, files.Length(handle))) {
     std::string message = LoadOtherFormat(ed, handle, oldHotSpotX, oldHotSpotY);
     file.Close();
-    if (LoadSucceeded(message)) ShowFileName(ed);
+    if (LoadSucceeded(message)) CatchAllHandler([&] { ShowFileName(ed); });
     return message;
   }
 
@@ -104,7 +105,7 @@ std::string LoadIcon(Editor& ed) {
   }
 
   file.Close();
-  ShowFileName(ed);
+  CatchAllHandler([&] { ShowFileName(ed); });
   return n == 1 ? "Loaded successfully" : "Layers unsupported; loaded improperly";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/catch_all.h"
 #include "core/pointer.h"
 #include "imagefiles/file_name_display.h"
 #include "imagefiles/saved_bytes.h"
@@ -110,6 +111,6 @@ std::string SaveIcon(Editor& ed) {
   std::vector<uint8_t> bytes = SavedBytes(ed, ed.state.FileName, {icon.begin(), icon.end()});
   WriteOutcome outcome = files.WriteWholeFile(ed.state.FileName, bytes.data(), bytes.size());
   if (outcome != WriteOutcome::Written) return FailureMessage(outcome);
-  ShowFileName(ed);
+  CatchAllHandler([&] { ShowFileName(ed); });
   return "Save complete";
 }

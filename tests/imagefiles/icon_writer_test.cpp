@@ -11,6 +11,7 @@
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/png_encoder.h"
 #include "render/palette_programming.h"
+#include "support/failing_display.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
 
@@ -174,6 +175,23 @@ TEST_F(SaveIconTest, ANewFileIsWrittenWithoutAQuestion) {
   EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"new.ico"})) << "nothing else is left";
   std::string shown = FilePartOf(s.FileName);
   EXPECT_EQ(BottomRow(), shown + std::string(80 - shown.size(), ' ')) << "the file-name line is redrawn";
+}
+
+// The file is written before the name line is redrawn: a screen that fails
+// there must not turn a save into a silent one.
+TEST_F(SaveIconTest, ASaveIsReportedWhereverTheScreenFails) {
+  FailingDisplay counter(rig.hp);
+  counter.Install(rig.ed);
+  ASSERT_EQ(Save(folder / "count.ico"), "Save complete");
+  const int accesses = counter.uses;
+  ASSERT_GT(accesses, 0);
+  for (int use = 1; use <= accesses; ++use) {
+    SCOPED_TRACE("failing access " + std::to_string(use));
+    counter.FailScreenUse(use);
+    const std::string name = folder / ("ship" + std::to_string(use) + ".ico");
+    EXPECT_EQ(Save(name), "Save complete");
+    EXPECT_EQ(ReadFile(name), Encoded());
+  }
 }
 
 TEST_F(SaveIconTest, ADotlessNameIsWrittenExactlyAsGiven) {
