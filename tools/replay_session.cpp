@@ -1,7 +1,8 @@
 // Replays a scripted session on the headless platform, for comparing another
 // platform's run of the same session with it. The session comes from a file
 // (or stdin), one step a line, each step followed by enough loop passes for
-// the editor to come to rest:
+// the editor to come to rest. While the editor waits for a key, the steps up
+// to the next key are taken inside that wait, as a user's would be:
 //   mouse X Y BUTTONS    the next mouse reading (screen pixels, bit 0 left, bit 1 right)
 //   key C1 [C2]          one key text as decimal codes
 //   screen PATH          writes the screen as shown, 640 x 480 RGB bytes
@@ -11,6 +12,7 @@
 //   replay_session [SESSION]
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -26,12 +28,24 @@ namespace {
 // Passes after each step: the editor needs a handful to come to rest.
 constexpr int PassesPerStep = 200;
 
+// The headless platform whose waits for a key take the session's next steps.
+class ReplayPlatform : public HeadlessPlatform {
+ public:
+  std::function<bool()> nextStep;  // false at the end of the session
+  std::string WaitKey() override {
+    while (keys.empty() && nextStep && nextStep()) {
+    }
+    return HeadlessPlatform::WaitKey();
+  }
+};
+
 struct Replay {
-  HeadlessPlatform platform;
+  ReplayPlatform platform;
   Editor ed;
   bool started = false;
   bool atHead = true;
   bool ended = false;
+  bool running = false;  // inside the loop: a step only queues its input
 
   void Start() {
     if (started) return;
@@ -42,6 +56,8 @@ struct Replay {
   }
 
   void Run() {
+    if (running) return;
+    running = true;
     for (int i = 0; i < PassesPerStep && !ended; ++i) {
       if (atHead) {
         LoopHead(ed);
@@ -51,6 +67,7 @@ struct Replay {
       if (f == Flow::Head) atHead = true;
       if (f == Flow::End) ended = true;
     }
+    running = false;
   }
 
   bool WriteScreen(const std::string& path) const {
@@ -88,7 +105,7 @@ struct Replay {
       std::getline(in >> std::ws, platform.commandTail);
       return true;
     }
-    Start();
+    if (!running) Start();
     if (word == "mouse") {
       int x = 0, y = 0, buttons = 0;
       if (!(in >> x >> y >> buttons)) return Fail("mouse wants X Y BUTTONS", error);
@@ -130,14 +147,24 @@ int main(int argc, char** argv) {
   }
   std::istream& in = argc > 1 ? file : std::cin;
   Replay replay;
-  std::string line, error;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::string error;
+  int number = 0;
+  bool failed = false;
+  auto next = [&]() {
+    std::string line;
+    if (failed || !std::getline(in, line)) return false;
+    ++number;
     if (!replay.Step(line, error)) {
       std::fprintf(stderr, "replay_session: line %d: %s\n", number, error.c_str());
-      return 1;
+      failed = true;
+      return false;
     }
-    if (replay.ended) break;
+    return true;
+  };
+  replay.platform.nextStep = next;
+  while (!replay.ended && next()) {
   }
+  if (failed) return 1;
   replay.Start();
   if (replay.ended) std::printf("ended\n");
   return 0;

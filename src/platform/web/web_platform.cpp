@@ -38,6 +38,7 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
   };
   // Browsers start sound only after a gesture on the page.
   const startAudio = () => {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try {
       if (!t.audio) t.audio = new (window.AudioContext || window.webkitAudioContext)();
       if (t.audio.state === "suspended") t.audio.resume();
