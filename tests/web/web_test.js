@@ -21,6 +21,7 @@ function options() {
   const o = {};
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, "")] = argv[i + 1];
+  if (o.python === "") delete o.python;
   for (const name of ["site", "replay", "case"]) if (!o[name]) throw new Error("missing --" + name);
   o.replay = path.resolve(o.replay);
   if (!fs.existsSync(path.join(o.site, "tesselyn.wasm")))
