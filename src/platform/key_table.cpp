@@ -15,15 +15,33 @@ struct DomName {
   NamedKey named;
 };
 constexpr DomName DomNames[] = {
-    {"Enter", NamedKey::Enter},       {"Escape", NamedKey::Escape},     {"Esc", NamedKey::Escape},
-    {"Backspace", NamedKey::Backspace}, {"Tab", NamedKey::Tab},         {"F1", NamedKey::F1},
-    {"F2", NamedKey::F2},             {"F3", NamedKey::F3},             {"F4", NamedKey::F4},
-    {"F5", NamedKey::F5},             {"F6", NamedKey::F6},             {"F7", NamedKey::F7},
-    {"F8", NamedKey::F8},             {"F9", NamedKey::F9},             {"F10", NamedKey::F10},
-    {"F11", NamedKey::F11},           {"F12", NamedKey::F12},           {"ArrowUp", NamedKey::Up},
-    {"ArrowDown", NamedKey::Down},    {"ArrowLeft", NamedKey::Left},    {"ArrowRight", NamedKey::Right},
-    {"Home", NamedKey::Home},         {"End", NamedKey::End},           {"PageUp", NamedKey::PageUp},
-    {"PageDown", NamedKey::PageDown}, {"Insert", NamedKey::Insert},     {"Delete", NamedKey::Delete},
+    {"Enter", NamedKey::Enter},
+    {"Escape", NamedKey::Escape},
+    {"Esc", NamedKey::Escape},
+    {"Backspace", NamedKey::Backspace},
+    {"Tab", NamedKey::Tab},
+    {"F1", NamedKey::F1},
+    {"F2", NamedKey::F2},
+    {"F3", NamedKey::F3},
+    {"F4", NamedKey::F4},
+    {"F5", NamedKey::F5},
+    {"F6", NamedKey::F6},
+    {"F7", NamedKey::F7},
+    {"F8", NamedKey::F8},
+    {"F9", NamedKey::F9},
+    {"F10", NamedKey::F10},
+    {"F11", NamedKey::F11},
+    {"F12", NamedKey::F12},
+    {"ArrowUp", NamedKey::Up},
+    {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left},
+    {"ArrowRight", NamedKey::Right},
+    {"Home", NamedKey::Home},
+    {"End", NamedKey::End},
+    {"PageUp", NamedKey::PageUp},
+    {"PageDown", NamedKey::PageDown},
+    {"Insert", NamedKey::Insert},
+    {"Delete", NamedKey::Delete},
     {"Clear", NamedKey::Centre},
 };
 
@@ -33,7 +51,8 @@ bool PrintableLatin1(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 
 char BaseOfDomCode(const std::string& code) {
   if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z')
     return char(code[3] - 'A' + 'a');
-  if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9') return code[5];
+  if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
+    return code[5];
   return 0;
 }
 

@@ -127,6 +127,22 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
   return NamedKeyText(NamedKeyOfSdl(key, modifiers), helpKeyBound);
 }
 
+std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
+  const bool alt = (modifiers & KMOD_ALT) != 0, ctrl = (modifiers & KMOD_CTRL) != 0;
+  const bool keypadCharacter = (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
+  std::string text = KeyTextForKeyDown(key, modifiers, helpKeyBound);
+  textDue_ = text.size() == 2 && ((alt && !ctrl && key >= 0 && key < 128) || keypadCharacter);
+  return text;
+}
+
+std::vector<std::string> SdlKeyReader::TextInput(const char* utf8) {
+  if (textDue_) {
+    textDue_ = false;
+    return {};
+  }
+  return KeyTextsForTextInput(utf8);
+}
+
 std::vector<std::string> KeyTextsForTextInput(const char* utf8) {
   std::vector<std::string> keys;
   if (!utf8) return keys;

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/button_latch.h"
+#include "platform/sdl/key_texts.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -105,6 +106,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
 
   std::deque<std::string> keys_;
   bool helpKeyBound_ = false;
+  SdlKeyReader keyReader_;
 
   uint32_t audioDevice_ = 0;
   int audioRate_ = 0;

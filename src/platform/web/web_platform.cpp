@@ -133,7 +133,8 @@ EM_JS(void, tess_tone, (double hertz, double seconds), {
 PixelTable PackRgba(const ShownColours& colours) {
   PixelTable table{};
   for (size_t i = 0; i < table.size(); ++i)
-    table[i] = 0xFF000000u | uint32_t(colours[i].blue) << 16 | uint32_t(colours[i].green) << 8 | colours[i].red;
+    table[i] =
+        0xFF000000u | uint32_t(colours[i].blue) << 16 | uint32_t(colours[i].green) << 8 | colours[i].red;
   return table;
 }
 
@@ -160,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE void tess_type_keys(WebPlatform* self, const char* texts, i
 
 }  // extern "C"
 
-WebPlatform::WebPlatform(const std::string& commandTail) : commandTail_(commandTail), rgba_(size_t(ScreenWidth) * ScreenHeight) {
+WebPlatform::WebPlatform(const std::string& commandTail)
+    : commandTail_(commandTail), rgba_(size_t(ScreenWidth) * ScreenHeight) {
   for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
   for (auto& row : cells_) row.fill(' ');
   tess_install(this, keyName_, keyCode_);
