@@ -237,7 +237,10 @@ class Session {
 
 function replay(o, lines, files = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-replay-"));
-  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(work, name), bytes);
+  // null stands for a folder of that name.
+  for (const [name, bytes] of Object.entries(files)) {
+    if (bytes === null) fs.mkdirSync(path.join(work, name)); else fs.writeFileSync(path.join(work, name), bytes);
+  }
   const screen = path.join(work, "screen.rgb");
   const script = lines.concat([`screen ${screen}`]).join("\n") + "\n";
   const result = childProcess.spawnSync(o.replay, [], {cwd: work, input: script, timeout: 30000});
@@ -271,6 +274,14 @@ async function compareWithReplay(o, ed, what, files) {
   verbose("replaying");
   const run = replay(o, ed.steps, files);
   verbose("comparing");
+  // A failed comparison can leave both screens behind for a look.
+  const keep = process.env.TESSELYN_WEB_SHOTS;
+  if (keep) {
+    fs.mkdirSync(keep, {recursive: true});
+    const stem = path.join(keep, what.replace(/[^a-z0-9]+/gi, "-"));
+    fs.writeFileSync(stem + ".canvas.rgb", canvas);
+    fs.writeFileSync(stem + ".headless.rgb", run.screen);
+  }
   sameScreen(canvas, run.screen, what);
   return run;
 }
@@ -370,6 +381,25 @@ async function caseFiles(o, base) {
       await compareWithReplay(o, ed, "after loading " + name, files);
       await ed.key("Escape");
     }
+
+    // A save that IndexedDB refuses is a failed save, as one onto a folder is.
+    await ed.page.evaluate(() => {
+      Module.FS.realSyncfs = Module.FS.syncfs;
+      Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error("the disk is full")), 0);
+    });
+    await ed.key("Control+s");
+    for (let i = 0; i < 12; i++) await ed.key("Backspace");  // the entry starts with the last name
+    await ed.type("x.ico");
+    await ed.key("Enter");
+    await compareWithReplay(o, ed, "after a failed flush", Object.assign({"x.ico": null}, files));
+    await ed.key("Escape");
+    await ed.page.evaluate(() => { Module.FS.syncfs = Module.FS.realSyncfs; });
+    assert.deepStrictEqual(await ed.folderList(), ["broken.ico", "ship.ico"], "the folder after the failed save");
+
+    // The address names the file to open.
+    ed.steps = ["tail ship.ico"];
+    await ed.open("?open=ship.ico");
+    await compareWithReplay(o, ed, "opened by the address", files);
     ed.checkNoErrors();
   } finally {
     await browser.close();

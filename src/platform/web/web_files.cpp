@@ -1,7 +1,12 @@
 #include "platform/web/web_files.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 // clang-format off
 EM_ASYNC_JS(int, tess_mount_folder, (const char* path), {
@@ -26,6 +31,9 @@ EM_ASYNC_JS(int, tess_flush_folder, (), {
   if (Module.onFolderChanged) Module.onFolderChanged();
   return failed;
 });
+EM_JS(void, tess_folder_changed, (), {
+  if (Module.onFolderChanged) Module.onFolderChanged();
+});
 // clang-format on
 
 bool MountWebFolder(std::string& error) {
@@ -41,8 +49,31 @@ bool MountWebFolder(std::string& error) {
   return true;
 }
 
+namespace {
+
+// The bytes of a regular file, or false when there is none.
+bool ReadOld(const std::string& path, std::vector<uint8_t>& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bool(in) || in.eof();
+}
+
+}  // namespace
+
 WriteOutcome WebFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
+  const std::string path = HostPath(name);
+  std::vector<uint8_t> old;
+  const bool existed = ReadOld(path, old);
   WriteOutcome outcome = PosixFiles::WriteWholeFile(name, data, count);
   if (outcome != WriteOutcome::Written) return outcome;
-  return tess_flush_folder() == 0 ? WriteOutcome::Written : WriteOutcome::Failed;
+  if (tess_flush_folder() == 0) return WriteOutcome::Written;
+  // What IndexedDB did not take, the page's folder does not show either.
+  if (existed)
+    PosixFiles::WriteWholeFile(name, old.data(), old.size());
+  else
+    ::unlink(path.c_str());
+  tess_folder_changed();
+  return WriteOutcome::Failed;
 }

@@ -15,7 +15,7 @@ bool MountWebFolder(std::string& error);
 
 class WebFiles : public PosixFiles {
  public:
-  // Writes as PosixFiles does, then waits until IndexedDB holds the folder;
-  // a failed flush is a failed save.
+  // Writes as PosixFiles does, then waits until IndexedDB holds the folder.
+  // A failed flush is a failed save, and the file is put back as it was.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
 };
