@@ -1,11 +1,10 @@
 #include "platform/web/web_files.h"
 
 #include <emscripten.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 // clang-format off
@@ -52,12 +51,22 @@ bool MountWebFolder(std::string& error) {
 namespace {
 
 // The bytes of a regular file, or false when there is none.
+// (No iostreams: they would double the size of the page's code.)
 bool ReadOld(const std::string& path, std::vector<uint8_t>& bytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return bool(in) || in.eof();
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bytes.resize(size_t(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return true;
 }
 
 }  // namespace
