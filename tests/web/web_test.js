@@ -481,12 +481,13 @@ async function caseIdle(o, base) {
   try {
     const page = await browser.newPage();
     await page.goto(base + "/static.html");
-    await new Promise((r) => setTimeout(r, 500));
+    await new Promise((r) => setTimeout(r, 2000));
     const still = await taskSeconds(page, 3000);
     const ed = new Session(await browser.newPage(), base);
     await ed.open();
     await ed.park();
-    await new Promise((r) => setTimeout(r, 500));
+    // The first second or two the browser still optimises the page's code.
+    await new Promise((r) => setTimeout(r, 2000));
     const editor = await taskSeconds(ed.page, 3000);
     console.log(`idle 3 s: static page ${(still * 1000).toFixed(2)} ms in tasks, editor ${(editor * 1000).toFixed(2)} ms`);
     // A page polling every 10 ms spends 8 ms and more.
