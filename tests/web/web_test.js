@@ -458,6 +458,19 @@ async function caseKeys(o, base) {
     await ed.rest();
     await ed.key("n");
     await compareWithReplay(o, ed, "after a click during the quit question");
+
+    // A finger is the left button: a tap paints a cell.
+    await ed.move(8.6, 8.6);
+    const cdp = await ed.page.createCDPSession();
+    const finger = {x: ed.rect.left + (ed.x + 0.5) * ed.scale, y: ed.rect.top + (ed.y + 0.5) * ed.scale};
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [finger]});
+    ed.steps.push(`mouse ${ed.x} ${ed.y} 1`);
+    await ed.rest();
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    ed.steps.push(`mouse ${ed.x} ${ed.y} 0`);
+    await ed.rest();
+    await cdp.detach();
+    await compareWithReplay(o, ed, "after a tap on a cell");
     ed.checkNoErrors();
   } finally {
     await browser.close();
