@@ -22,8 +22,8 @@
   fit();
 
   function fileNames() {
-    if (typeof FS === "undefined" && !Module.FS) return [];
     const fs = Module.FS;
+    if (!fs) return [];
     try {
       return fs.readdir(folder).filter((n) => n !== "." && n !== ".." && fs.isFile(fs.stat(folder + "/" + n).mode)).sort();
     } catch (e) {
