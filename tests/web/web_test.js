@@ -362,13 +362,25 @@ async function caseFiles(o, base) {
     const icon = fs.readFileSync(path.join(__dirname, "..", "..", "data", "tesselyn.ico"));
     const broken = Buffer.from("not an icon at all");
     await ed.open();
-    await ed.drop([["ship.ico", icon], ["broken.ico", broken]]);
+    await ed.drop([["ship.ico", icon]]);
+    // The button's file chooser puts files in the folder as a drop does.
+    const chosen = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-chosen-")), "broken.ico");
+    fs.writeFileSync(chosen, broken);
+    await (await ed.page.$("#choose")).uploadFile(chosen);
     await ed.page.waitForFunction(() => document.querySelectorAll("#files li").length === 2, {timeout: STEP_TIMEOUT});
     await ed.page.reload();
     await ed.open();
     await ed.page.waitForFunction(() => document.querySelectorAll("#files li").length === 2, {timeout: STEP_TIMEOUT});
     assert.deepStrictEqual(await ed.folderList(), ["broken.ico", "ship.ico"], "the folder after a reload");
     assert.ok((await ed.storedFile("ship.ico")).equals(icon), "the dropped file as stored");
+    const downloaded = await ed.page.evaluate(async () => {
+      const link = Array.from(document.querySelectorAll("#files li")).find((li) => li.firstChild.textContent === "ship.ico")
+        .querySelector("a");
+      link.addEventListener("click", (e) => e.preventDefault());  // no download dialog in the test
+      link.click();
+      return Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
+    });
+    assert.ok(Buffer.from(downloaded).equals(icon), "the download link's bytes");
 
     const files = {"ship.ico": icon, "broken.ico": broken};
     for (const name of ["ship.ico", "broken.ico"]) {
