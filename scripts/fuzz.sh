@@ -35,7 +35,7 @@ while IFS= read -r source; do
     wait "${pids[0]}" || failed=1
     pids=("${pids[@]:1}")
   fi
-done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' | sort)
+done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' | sort)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 if [ "$failed" -ne 0 ]; then
   echo "fuzz.sh: the editor's code did not build" >&2

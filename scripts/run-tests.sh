@@ -15,6 +15,11 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 jobs=$(nproc)
+# The browser version first: its tests join the normal build's (not the
+# sanitized one's; the page is not built with sanitizers).
+if [ "$build" = build ] && command -v emcc >/dev/null; then
+  scripts/build-web.sh
+fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600

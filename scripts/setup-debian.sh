@@ -7,8 +7,13 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
-  valgrind
+  valgrind emscripten chromium
 )
+# Node and npm may come from elsewhere (emscripten pulls in Debian's node
+# where there is none); Debian's npm only goes with Debian's node.
+if ! command -v npm >/dev/null && ! command -v node >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

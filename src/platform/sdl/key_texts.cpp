@@ -1,8 +1,8 @@
 #include "platform/sdl/key_texts.h"
 
-namespace {
+#include "platform/key_table.h"
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+namespace {
 
 // Decodes one UTF-8 character at s[i], advancing i; -1 for a byte that does
 // not start a well-formed character (i then moves past that byte only).
@@ -34,22 +34,23 @@ long NextCodePoint(const std::string& s, size_t& i) {
 
 }  // namespace
 
-std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
-  if ((modifiers & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z)
-    return std::string(1, char(key - SDLK_a + 1));
+namespace {
+
+NamedKey NamedKeyOfSdl(SDL_Keycode key, uint16_t modifiers) {
+  // The keypad without NumLock is the block of keys it is labelled with.
+  const bool numLock = (modifiers & KMOD_NUM) != 0;
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
     case SDLK_RETURN2:
-      return "\r";
+      return NamedKey::Enter;
     case SDLK_ESCAPE:
-      return "\x1b";
+      return NamedKey::Escape;
     case SDLK_BACKSPACE:
-      return "\b";
+      return NamedKey::Backspace;
     case SDLK_TAB:
-      return "\t";
+      return NamedKey::Tab;
     case SDLK_F1:
-      return helpKeyBound ? "\x07" : Extended(59);
     case SDLK_F2:
     case SDLK_F3:
     case SDLK_F4:
@@ -59,34 +60,87 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
     case SDLK_F8:
     case SDLK_F9:
     case SDLK_F10:
-      return Extended(60 + int(key - SDLK_F2));
     case SDLK_F11:
-      return Extended(133);
     case SDLK_F12:
-      return Extended(134);
+      return NamedKey(int(NamedKey::F1) + int(key - SDLK_F1));
     case SDLK_UP:
-      return Extended(72);
+      return NamedKey::Up;
     case SDLK_LEFT:
-      return Extended(75);
+      return NamedKey::Left;
     case SDLK_RIGHT:
-      return Extended(77);
+      return NamedKey::Right;
     case SDLK_DOWN:
-      return Extended(80);
+      return NamedKey::Down;
     case SDLK_HOME:
-      return Extended(71);
+      return NamedKey::Home;
     case SDLK_END:
-      return Extended(79);
+      return NamedKey::End;
     case SDLK_PAGEUP:
-      return Extended(73);
+      return NamedKey::PageUp;
     case SDLK_PAGEDOWN:
-      return Extended(81);
+      return NamedKey::PageDown;
     case SDLK_INSERT:
-      return Extended(82);
+      return NamedKey::Insert;
     case SDLK_DELETE:
-      return Extended(83);
+      return NamedKey::Delete;
     default:
-      return "";
+      break;
   }
+  if (numLock) return NamedKey::None;
+  switch (key) {
+    case SDLK_KP_8:
+      return NamedKey::Up;
+    case SDLK_KP_4:
+      return NamedKey::Left;
+    case SDLK_KP_6:
+      return NamedKey::Right;
+    case SDLK_KP_2:
+      return NamedKey::Down;
+    case SDLK_KP_7:
+      return NamedKey::Home;
+    case SDLK_KP_1:
+      return NamedKey::End;
+    case SDLK_KP_9:
+      return NamedKey::PageUp;
+    case SDLK_KP_3:
+      return NamedKey::PageDown;
+    case SDLK_KP_0:
+      return NamedKey::Insert;
+    case SDLK_KP_PERIOD:
+      return NamedKey::Delete;
+    case SDLK_KP_5:
+    case SDLK_CLEAR:
+      return NamedKey::Centre;
+    default:
+      return NamedKey::None;
+  }
+}
+
+}  // namespace
+
+std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0, alt = (modifiers & KMOD_ALT) != 0;
+  if ((ctrl || alt) && key >= 0 && key < 128) {
+    std::string chord = ChordText(char(key), ctrl, alt);
+    if (!chord.empty()) return chord;
+  }
+  return NamedKeyText(NamedKeyOfSdl(key, modifiers), helpKeyBound);
+}
+
+std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
+  const bool alt = (modifiers & KMOD_ALT) != 0, ctrl = (modifiers & KMOD_CTRL) != 0;
+  const bool keypadCharacter = (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
+  std::string text = KeyTextForKeyDown(key, modifiers, helpKeyBound);
+  textDue_ = text.size() == 2 && ((alt && !ctrl && key >= 0 && key < 128) || keypadCharacter);
+  return text;
+}
+
+std::vector<std::string> SdlKeyReader::TextInput(const char* utf8) {
+  if (textDue_) {
+    textDue_ = false;
+    return {};
+  }
+  return KeyTextsForTextInput(utf8);
 }
 
 std::vector<std::string> KeyTextsForTextInput(const char* utf8) {

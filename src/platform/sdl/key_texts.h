@@ -15,6 +15,20 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
 // One key text per printable Latin-1 character (32..126, 160..255) of a text
 // input event's UTF-8; other characters are dropped. Called by the window.
 std::vector<std::string> KeyTextsForTextInput(const char* utf8);
+// The window's key texts from its stream of key presses and text input. SDL
+// follows an Alt chord's press with the chord's plain character as text
+// input, and X may type a keypad digit where SDL holds NumLock off; the
+// press has already given its extended key, so that text is dropped. Every
+// press comes before its own text input.
+class SdlKeyReader {
+ public:
+  std::string KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound);
+  std::vector<std::string> TextInput(const char* utf8);
+
+ private:
+  bool textDue_ = false;
+};
+
 // UTF-8 as Latin-1 bytes: characters beyond Latin-1 become `beyond`, bytes
 // that are not UTF-8 are kept as they are. Used for the command tail.
 std::string Latin1FromUtf8(const std::string& utf8, char beyond);

@@ -313,12 +313,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: {
-      std::string key = KeyTextForKeyDown(e.key.keysym.sym, e.key.keysym.mod, helpKeyBound_);
+      std::string key = keyReader_.KeyDown(e.key.keysym.sym, e.key.keysym.mod, helpKeyBound_);
       if (!key.empty()) QueueKey(key);
       break;
     }
     case SDL_TEXTINPUT:
-      for (const std::string& key : KeyTextsForTextInput(e.text.text)) QueueKey(key);
+      for (const std::string& key : keyReader_.TextInput(e.text.text)) QueueKey(key);
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include "platform/frame_conversion.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/sdl/key_texts.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -109,6 +110,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
 
   std::deque<std::string> keys_;
   bool helpKeyBound_ = false;
+  SdlKeyReader keyReader_;
 
   uint32_t audioDevice_ = 0;
   int audioRate_ = 0;

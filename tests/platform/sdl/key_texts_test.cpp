@@ -54,6 +54,28 @@ TEST(KeyTextForKeyDown, ControlKeysFromKeyPresses) {
       {"keypad +", SDLK_KP_PLUS, 0, true, ""},
       {"keypad -", SDLK_KP_MINUS, 0, true, ""},
       {"keypad digit", SDLK_KP_5, KMOD_NUM, true, ""},
+      {"keypad Del, NumLock on", SDLK_KP_PERIOD, KMOD_NUM, true, ""},
+      // NumLock off: the keys the keypad is labelled with.
+      {"keypad 8, NumLock off", SDLK_KP_8, 0, true, Ext(72)},
+      {"keypad 2", SDLK_KP_2, 0, true, Ext(80)},
+      {"keypad 4", SDLK_KP_4, 0, true, Ext(75)},
+      {"keypad 6", SDLK_KP_6, 0, true, Ext(77)},
+      {"keypad 7", SDLK_KP_7, 0, true, Ext(71)},
+      {"keypad 1", SDLK_KP_1, 0, true, Ext(79)},
+      {"keypad 9", SDLK_KP_9, 0, true, Ext(73)},
+      {"keypad 3", SDLK_KP_3, 0, true, Ext(81)},
+      {"keypad 0", SDLK_KP_0, 0, true, Ext(82)},
+      {"keypad Del", SDLK_KP_PERIOD, 0, true, Ext(83)},
+      {"keypad 5", SDLK_KP_5, 0, true, Ext(76)},
+      {"keypad 5 as Clear", SDLK_CLEAR, 0, true, Ext(76)},
+      {"keypad Enter, NumLock off", SDLK_KP_ENTER, 0, true, "\r"},
+      {"keypad +, NumLock off", SDLK_KP_PLUS, 0, true, ""},
+      {"Alt+r", SDLK_r, KMOD_LALT, true, Ext(19)},
+      {"right Alt+q", SDLK_q, KMOD_RALT, true, Ext(16)},
+      {"Alt+1", SDLK_1, KMOD_LALT, true, Ext(120)},
+      {"Alt+0", SDLK_0, KMOD_LALT, true, Ext(129)},
+      {"Alt+F2", SDLK_F2, KMOD_LALT, true, Ext(60)},
+      {"Ctrl+Alt+r", SDLK_r, KMOD_LCTRL | KMOD_LALT, true, ""},
       {"Ctrl+digit", SDLK_1, KMOD_LCTRL, true, ""},
       // Keys of their own that the editor has no text for.
       {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, true, ""},
@@ -106,6 +128,54 @@ TEST(Latin1FromUtf8, CommandTailNames) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Latin1FromUtf8(c.in, '?'), c.out) << c.in;
+}
+
+}  // namespace
+
+namespace {
+
+// One event of the window's stream: a key press, or text input when utf8 is set.
+struct KeyEvent {
+  SDL_Keycode key;
+  uint16_t mod;
+  const char* utf8;
+};
+
+std::vector<std::string> Read(const std::vector<KeyEvent>& events) {
+  SdlKeyReader reader;
+  std::vector<std::string> keys;
+  for (const KeyEvent& e : events) {
+    if (e.utf8) {
+      for (const std::string& k : reader.TextInput(e.utf8)) keys.push_back(k);
+    } else {
+      std::string k = reader.KeyDown(e.key, e.mod, true);
+      if (!k.empty()) keys.push_back(k);
+    }
+  }
+  return keys;
+}
+
+TEST(SdlKeyReader, EachPressGivesOneKey) {
+  using Keys = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> events;
+    Keys keys;
+  } cases[] = {
+      {"a letter", {{SDLK_r, 0, nullptr}, {0, 0, "r"}}, {"r"}},
+      {"Alt+r and its text", {{SDLK_r, KMOD_LALT, nullptr}, {0, 0, "r"}}, {Ext(19)}},
+      {"Alt+7 and its text", {{SDLK_7, KMOD_LALT, nullptr}, {0, 0, "7"}}, {Ext(126)}},
+      {"keypad 8 without NumLock, typed anyway", {{SDLK_KP_8, 0, nullptr}, {0, 0, "8"}}, {Ext(72)}},
+      {"keypad 8 with NumLock", {{SDLK_KP_8, KMOD_NUM, nullptr}, {0, 0, "8"}}, {"8"}},
+      {"a chord without text, then a letter",
+       {{SDLK_r, KMOD_LALT, nullptr}, {SDLK_s, 0, nullptr}, {0, 0, "s"}},
+       {Ext(19), "s"}},
+      {"Ctrl+L has no text input",
+       {{SDLK_l, KMOD_LCTRL, nullptr}, {SDLK_a, 0, nullptr}, {0, 0, "a"}},
+       {"\x0c", "a"}},
+      {"Delete, then text", {{SDLK_DELETE, 0, nullptr}, {0, 0, "9"}}, {Ext(83), "9"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.events), c.keys) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+// The browser version's figures, measured in headless Chromium on a local
+// server; printed as a markdown section. Run through scripts/bench-web.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const puppeteer = require(path.join(__dirname, "..", "..", "tests", "web", "node_modules", "puppeteer-core"));
+
+const argv = process.argv.slice(2);
+const option = (name, fallback) => (argv.includes(name) ? argv[argv.indexOf(name) + 1] : fallback);
+const site = path.resolve(option("--site", "build-web/site"));
+const loads = Number(option("--loads", "9"));
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css"};
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, "http://x").pathname;
+    if (name === "/static.html") {
+      response.writeHead(200, {"Content-Type": "text/html"});
+      response.end("<!DOCTYPE html><canvas width=640 height=480></canvas>");
+      return;
+    }
+    const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store"});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
+
+async function browser() {
+  const args = ["--disable-gpu"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({executablePath: "/usr/bin/chromium", headless: true, args,
+    defaultViewport: {width: 1000, height: 700},
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-bench-web-"))});
+}
+
+async function resting(page) {
+  await page.waitForFunction(() => window.Module && Module.tess && Module.tess.wake !== null, {polling: 5});
+}
+
+async function firstFrames(base) {
+  const times = [];
+  for (let i = 0; i < loads; i++) {
+    const b = await browser();
+    const page = await b.newPage();
+    await page.goto(base + "/");
+    await resting(page);
+    times.push(await page.evaluate(() => performance.getEntriesByName("tesselyn-first-frame")[0].startTime));
+    await b.close();
+  }
+  return times;
+}
+
+// One move of a held pointer from one grid cell to the next: the time from
+// the event until the editor rests again, measured inside the page.
+async function paintSteps(base) {
+  const b = await browser();
+  try {
+    const page = await b.newPage();
+    await page.goto(base + "/");
+    await resting(page);
+    return await page.evaluate(async () => {
+      const canvas = document.getElementById("screen");
+      const r = canvas.getBoundingClientRect();
+      const at = (x, y) => ({clientX: r.left + (x + 0.5) * r.width / 640, clientY: r.top + (y + 0.5) * r.height / 480,
+        pointerId: 1, pointerType: "mouse", bubbles: true});
+      const rest = () => new Promise((resolve) => {
+        const poll = () => (Module.tess.wake ? resolve(performance.now()) : queueMicrotask(poll));
+        queueMicrotask(poll);
+      });
+      const col = (x) => Math.round((x + 12.8) * 11.09375), row = (y) => Math.round((y + 4.24) * 11.833004);
+      const send = async (type, x, y, extra) => {
+        const t0 = performance.now();
+        canvas.dispatchEvent(new PointerEvent(type, Object.assign(at(x, y), extra)));
+        return (await rest()) - t0;
+      };
+      await send("pointermove", col(31.5), row(-3.5), {});
+      await send("pointerdown", col(31.5), row(-3.5), {button: 0, buttons: 1});
+      await send("pointerup", col(31.5), row(-3.5), {button: 0, buttons: 0});
+      await new Promise((r) => setTimeout(r, 100));
+      await send("pointermove", col(2.5), row(2.5), {});
+      await send("pointerdown", col(2.5), row(2.5), {button: 0, buttons: 1});
+      // The clock's steps are coarse (0.1 ms here): the mean over many moves.
+      const moves = 2000, t0 = performance.now();
+      for (let i = 0; i < moves; i++) {
+        const x = 2 + (i % 28), y = 2 + Math.floor(i / 28) % 28;
+        await send("pointermove", col(x + 0.5), row(y + 0.5), {buttons: 1});
+      }
+      const mean = (performance.now() - t0) / moves;
+      await send("pointerup", col(2.5), row(2.5), {button: 0, buttons: 0});
+      return {mean, moves};
+    });
+  } finally {
+    await b.close();
+  }
+}
+
+async function idle(base, url) {
+  const b = await browser();
+  try {
+    const page = await b.newPage();
+    await page.goto(base + url);
+    if (url === "/") await resting(page);
+    // The first second or two the browser still optimises the page's code.
+    await new Promise((r) => setTimeout(r, 2000));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Performance.enable");
+    const task = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+    const t0 = await task();
+    await new Promise((r) => setTimeout(r, 3000));
+    return (await task()) - t0;
+  } finally {
+    await b.close();
+  }
+}
+
+async function main() {
+  const rows = [];
+  let raw = 0, gzip = 0;
+  for (const name of ["tesselyn.js", "tesselyn.wasm", "index.html", "page.js", "tesselyn.css"]) {
+    const data = fs.readFileSync(path.join(site, name));
+    const packed = zlib.gzipSync(data, {level: 9}).length;
+    rows.push(`| ${name} | ${kb(data.length)} | ${kb(packed)} |`);
+    if (name.startsWith("tesselyn.") && name !== "tesselyn.css") {
+      raw += data.length;
+      gzip += packed;
+    }
+  }
+  const server = await serve();
+  const base = "http://127.0.0.1:" + server.address().port;
+  try {
+    const frames = await firstFrames(base);
+    const steps = await paintSteps(base);
+    const still = await idle(base, "/static.html");
+    const editor = await idle(base, "/");
+    const chromium = require("child_process").execFileSync("/usr/bin/chromium", ["--version"], {stdio: ["ignore", "pipe", "ignore"]}).toString().trim();
+    console.log(`## In the browser
+
+Measured by \`scripts/bench-web\` in headless ${chromium} on a local server (${os.cpus().length} CPUs); the idle figures after 2 s of settling.
+
+| File | Raw | gzip -9 |
+|---|---|---|
+${rows.join("\n")}
+
+| Figure | Measured | Goal |
+|---|---|---|
+| tesselyn.js + tesselyn.wasm | ${kb(raw)} raw, ${kb(gzip)} gzip | under 400 KB raw |
+| Navigation to the first drawn frame (median of ${loads} fresh loads; slowest) | ${median(frames).toFixed(1)} ms; ${Math.max(...frames).toFixed(1)} ms | within 250 ms |
+| One paint step: a held pointer's move to the next cell until the editor rests (mean of ${steps.moves}) | ${steps.mean.toFixed(3)} ms | |
+| Time in tasks over 3 s idle: the editor; a static page with one canvas | ${(editor * 1000).toFixed(2)} ms; ${(still * 1000).toFixed(2)} ms | no more than the static page |`);
+  } finally {
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});

@@ -1,0 +1,145 @@
+#include "platform/key_table.h"
+
+#include <cstring>
+
+namespace {
+
+std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+// The scan codes of the letters a..z on the target machine's keyboard.
+constexpr int LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+struct DomName {
+  const char* key;
+  NamedKey named;
+};
+constexpr DomName DomNames[] = {
+    {"Enter", NamedKey::Enter},
+    {"Escape", NamedKey::Escape},
+    {"Esc", NamedKey::Escape},
+    {"Backspace", NamedKey::Backspace},
+    {"Tab", NamedKey::Tab},
+    {"F1", NamedKey::F1},
+    {"F2", NamedKey::F2},
+    {"F3", NamedKey::F3},
+    {"F4", NamedKey::F4},
+    {"F5", NamedKey::F5},
+    {"F6", NamedKey::F6},
+    {"F7", NamedKey::F7},
+    {"F8", NamedKey::F8},
+    {"F9", NamedKey::F9},
+    {"F10", NamedKey::F10},
+    {"F11", NamedKey::F11},
+    {"F12", NamedKey::F12},
+    {"ArrowUp", NamedKey::Up},
+    {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left},
+    {"ArrowRight", NamedKey::Right},
+    {"Home", NamedKey::Home},
+    {"End", NamedKey::End},
+    {"PageUp", NamedKey::PageUp},
+    {"PageDown", NamedKey::PageDown},
+    {"Insert", NamedKey::Insert},
+    {"Delete", NamedKey::Delete},
+    {"Clear", NamedKey::Centre},
+};
+
+bool PrintableLatin1(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
+// 'a'..'z' or '0'..'9' for the DOM codes "KeyA".."KeyZ" and "Digit0".."Digit9".
+char BaseOfDomCode(const std::string& code) {
+  if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z')
+    return char(code[3] - 'A' + 'a');
+  if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
+    return code[5];
+  return 0;
+}
+
+}  // namespace
+
+std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
+  switch (key) {
+    case NamedKey::None:
+      return "";
+    case NamedKey::Enter:
+      return "\r";
+    case NamedKey::Escape:
+      return "\x1b";
+    case NamedKey::Backspace:
+      return "\b";
+    case NamedKey::Tab:
+      return "\t";
+    case NamedKey::F1:
+      return helpKeyBound ? "\x07" : Extended(59);
+    case NamedKey::F2:
+    case NamedKey::F3:
+    case NamedKey::F4:
+    case NamedKey::F5:
+    case NamedKey::F6:
+    case NamedKey::F7:
+    case NamedKey::F8:
+    case NamedKey::F9:
+    case NamedKey::F10:
+      return Extended(60 + int(key) - int(NamedKey::F2));
+    case NamedKey::F11:
+      return Extended(133);
+    case NamedKey::F12:
+      return Extended(134);
+    case NamedKey::Up:
+      return Extended(72);
+    case NamedKey::Down:
+      return Extended(80);
+    case NamedKey::Left:
+      return Extended(75);
+    case NamedKey::Right:
+      return Extended(77);
+    case NamedKey::Home:
+      return Extended(71);
+    case NamedKey::End:
+      return Extended(79);
+    case NamedKey::PageUp:
+      return Extended(73);
+    case NamedKey::PageDown:
+      return Extended(81);
+    case NamedKey::Insert:
+      return Extended(82);
+    case NamedKey::Delete:
+      return Extended(83);
+    case NamedKey::Centre:
+      return Extended(76);
+  }
+  return "";
+}
+
+std::string ChordText(char base, bool ctrl, bool alt) {
+  if (ctrl == alt) return "";
+  if (base >= 'A' && base <= 'Z') base = char(base - 'A' + 'a');
+  if (base >= 'a' && base <= 'z')
+    return ctrl ? std::string(1, char(base - 'a' + 1)) : Extended(LetterScanCodes[base - 'a']);
+  if (alt && base >= '1' && base <= '9') return Extended(120 + base - '1');
+  if (alt && base == '0') return Extended(129);
+  return "";
+}
+
+NamedKey NamedKeyFromDom(const std::string& key, const std::string& code) {
+  for (const DomName& n : DomNames)
+    if (key == n.key) return n.named;
+  // Keypad 5 without NumLock has no name of its own in some browsers.
+  if (code == "Numpad5" && (key == "Unidentified" || key.empty())) return NamedKey::Centre;
+  return NamedKey::None;
+}
+
+std::string KeyTextForDomKey(const DomKey& k, bool helpKeyBound) {
+  if (k.meta) return "";
+  // Ctrl and Alt together are AltGr on some systems: its character counts.
+  const bool chord = k.ctrl != k.alt;
+  if (chord) {
+    char base = BaseOfDomCode(k.code);
+    if (base) return ChordText(base, k.ctrl, k.alt);
+  }
+  NamedKey named = NamedKeyFromDom(k.key, k.code);
+  if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound);
+  if (!chord && PrintableLatin1(k.character)) return std::string(1, char(k.character));
+  return "";
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The editor's key texts for keys named apart from any window system. The
+// SDL window and the browser each map their own key identities onto this one
+// table, so that a key means the same on both.
+#include <string>
+
+// Keys that are not characters. Centre is keypad 5 with NumLock off.
+enum class NamedKey {
+  None,
+  Enter,
+  Escape,
+  Backspace,
+  Tab,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  Centre,
+};
+
+// Enter 13, Esc 27, Backspace 8, Tab 9; the rest 0 + scan code. F1 reads as
+// 7 once the help key is bound. "" for None.
+std::string NamedKeyText(NamedKey key, bool helpKeyBound);
+
+// A letter or digit of the main block pressed with Ctrl or Alt: Ctrl+letter
+// is 1..26, Alt+letter 0 + the letter's scan code, Alt+digit 0 + 120..129
+// (1..9, then 0). "" for any other character, for Ctrl+digit, for Ctrl+Alt
+// and for neither.
+std::string ChordText(char base, bool ctrl, bool alt);
+
+// A key event as the browser gives it: `key` is its DOM key value, `code` its
+// DOM physical key, `character` the Unicode code of a one-character `key`
+// value (-1 for a named key).
+struct DomKey {
+  std::string key;
+  std::string code;
+  int character = -1;
+  bool ctrl = false;
+  bool alt = false;
+  bool meta = false;
+};
+// The named key of a DOM key value ("ArrowUp", "Delete", "Clear"...), where
+// the keypad with NumLock off names the key it stands for.
+NamedKey NamedKeyFromDom(const std::string& key, const std::string& code);
+// The key text of a DOM key event, or "" for a key the editor has no text
+// for: printable Latin-1 characters as themselves, chords as ChordText, named
+// keys as NamedKeyText. With Meta held the key belongs to the browser.
+std::string KeyTextForDomKey(const DomKey& key, bool helpKeyBound);

@@ -1,0 +1,377 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Keys the editor has not read yet; beyond this a held key stops piling up.
+constexpr size_t MaxQueuedKeys = 256;
+
+// clang-format off
+// The page's side: the canvas, and the handlers that pass its events to the
+// platform object (whose address they carry back to the exported functions).
+EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
+  const canvas = Module.canvas || document.getElementById("screen");
+  const t = Module.tess = {
+    self: self, canvas: canvas, ctx: canvas.getContext("2d", {alpha: false}),
+    image: null, wake: null, audio: null, drawn: false, handlers: []
+  };
+  const wake = () => {
+    const w = t.wake;
+    t.wake = null;
+    if (w) w();
+  };
+  t.wakeUp = wake;
+  const on = (target, type, handler) => {
+    target.addEventListener(type, handler);
+    t.handlers.push([target, type, handler]);
+  };
+  const point = (e) => {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * 640 / Math.max(r.width, 1));
+    const y = Math.floor((e.clientY - r.top) * 480 / Math.max(r.height, 1));
+    return [Math.min(Math.max(x, 0), 639), Math.min(Math.max(y, 0), 479)];
+  };
+  // Browsers start sound only after a gesture on the page.
+  const startAudio = () => {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    try {
+      if (!t.audio) t.audio = new (window.AudioContext || window.webkitAudioContext)();
+      if (t.audio.state === "suspended") t.audio.resume();
+    } catch (e) {
+    }
+  };
+  // A pen or a finger is the left button.
+  const bit = (e) => e.pointerType !== "mouse" ? 1 : e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
+  on(canvas, "pointerdown", (e) => {
+    canvas.focus();
+    startAudio();
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+    const [x, y] = point(e);
+    Module._tess_pointer(self, 1, bit(e), x, y);
+    e.preventDefault();
+    wake();
+  });
+  const release = (e) => {
+    const [x, y] = point(e);
+    Module._tess_pointer(self, 2, bit(e), x, y);
+    wake();
+  };
+  on(canvas, "pointerup", release);
+  on(canvas, "pointercancel", release);
+  on(canvas, "pointermove", (e) => {
+    const [x, y] = point(e);
+    // A second button pressed while another is held arrives as a move.
+    Module._tess_pointer(self, 0, e.buttons, x, y);
+    wake();
+  });
+  on(canvas, "contextmenu", (e) => e.preventDefault());
+  on(canvas, "keydown", (e) => {
+    startAudio();
+    stringToUTF8(e.key || "", keyName, 32);
+    stringToUTF8(e.code || "", keyCode, 32);
+    const cp = e.key && e.key.length <= 2 ? e.key.codePointAt(0) : -1;
+    const single = cp >= 0 && String.fromCodePoint(cp).length === e.key.length;
+    if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey)) {
+      e.preventDefault();
+      wake();
+    }
+  });
+  canvas.tabIndex = 0;
+  canvas.focus();
+});
+
+EM_JS(void, tess_uninstall, (), {
+  const t = Module.tess;
+  if (!t) return;
+  for (const h of t.handlers) h[0].removeEventListener(h[1], h[2]);
+  t.handlers = [];
+});
+
+EM_JS(void, tess_wake, (), {
+  Module.tess.wakeUp();
+});
+
+// Resolves at the next input event that reaches the platform.
+EM_ASYNC_JS(void, tess_wait_event, (), {
+  await new Promise((resolve) => { Module.tess.wake = resolve; });
+});
+
+EM_JS(void, tess_put_box, (const void* rgba, int x, int y, int w, int h), {
+  const t = Module.tess;
+  // A view of the wasm memory, renewed when the memory grows.
+  if (!t.image || t.image.data.buffer !== HEAPU8.buffer)
+    t.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+  t.ctx.putImageData(t.image, 0, 0, x, y, w, h);
+  if (!t.drawn) {
+    t.drawn = true;
+    if (window.performance && performance.mark) performance.mark("tesselyn-first-frame");
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+EM_JS(void, tess_tone, (double hertz, double seconds), {
+  const audio = Module.tess.audio;
+  if (!audio || audio.state !== "running") return;
+  const oscillator = audio.createOscillator();
+  const gain = audio.createGain();
+  oscillator.type = "square";
+  oscillator.frequency.value = hertz;
+  gain.gain.value = 0.05;
+  oscillator.connect(gain);
+  gain.connect(audio.destination);
+  oscillator.start();
+  oscillator.stop(audio.currentTime + seconds);
+});
+// clang-format on
+
+// Packs each colour as the canvas's RGBA bytes.
+PixelTable PackRgba(const ShownColours& colours) {
+  PixelTable table{};
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] =
+        0xFF000000u | uint32_t(colours[i].blue) << 16 | uint32_t(colours[i].green) << 8 | colours[i].red;
+  return table;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tess_pointer(WebPlatform* self, int kind, int bits, int x, int y) {
+  if (kind == 0) {
+    self->PointerMoved(x, y);
+    return;
+  }
+  self->PointerButton(bits, kind == 1, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta) {
+  return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tess_type_keys(WebPlatform* self, const char* texts, int count) {
+  self->TypeKeys(std::string(texts, size_t(std::max(count, 0))));
+  tess_wake();
+}
+
+}  // extern "C"
+
+WebPlatform::WebPlatform(const std::string& commandTail)
+    : commandTail_(commandTail), rgba_(size_t(ScreenWidth) * ScreenHeight) {
+  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+  for (auto& row : cells_) row.fill(' ');
+  tess_install(this, keyName_, keyCode_);
+}
+
+WebPlatform::~WebPlatform() { tess_uninstall(); }
+
+Platform WebPlatform::Services() {
+  Platform p;
+  p.display = this;
+  p.mouse = this;
+  p.keyboard = this;
+  p.clock = &clock_;
+  p.tone = this;
+  p.files = &files_;
+  p.process = this;
+  return p;
+}
+
+// ---- Display
+
+void WebPlatform::EnterGraphicsMode() {
+  textMode_ = false;
+  std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
+  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+}
+
+void WebPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
+  if (reg < 0 || reg >= ColourRegisterCount) return;
+  registers_[size_t(reg)] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+}
+
+void WebPlatform::EnterTextMode() {
+  textMode_ = true;
+  for (auto& row : cells_) row.fill(' ');
+  textRow_ = 1;
+  textColumn_ = 1;
+  textDirty_ = true;
+}
+
+void WebPlatform::TextLocate(int row, int column) {
+  textRow_ = std::clamp(row, 1, TextModeRows);
+  textColumn_ = std::clamp(column, 1, TextModeColumns);
+}
+
+void WebPlatform::TextPrint(const std::string& text) {
+  for (char c : text) {
+    if (textColumn_ > TextModeColumns) {
+      textColumn_ = 1;
+      ++textRow_;
+    }
+    if (textRow_ > TextModeRows) break;
+    cells_[size_t(textRow_ - 1)][size_t(textColumn_ - 1)] = uint8_t(c);
+    ++textColumn_;
+  }
+  textDirty_ = true;
+}
+
+std::vector<ScreenBox> WebPlatform::ChangedBoxes(const Raster& frame, bool coloursChanged) const {
+  if (coloursChanged) return {ScreenBox{0, 0, ScreenWidth, ScreenHeight}};
+  RowSpan span = ChangedRows(frame.pixels.data(), presented_.pixels.data());
+  if (span.Empty()) return {};
+  return {ScreenBox{0, span.first, ScreenWidth, span.last - span.first + 1}};
+}
+
+bool WebPlatform::Present() {
+  if (textMode_ && textDirty_) {
+    RenderTextCells(cells_, textFrame_);
+    textDirty_ = false;
+  }
+  const Raster& frame = textMode_ ? textFrame_ : screen_;
+  const ShownColours colours = textMode_ ? TextModeColours() : ColoursThroughRegisters(registers_);
+  const bool coloursChanged = !presentedValid_ || colours != presentedColours_;
+  if (coloursChanged) table_ = PackRgba(colours);
+  const std::vector<ScreenBox> boxes = ChangedBoxes(frame, coloursChanged);
+  if (boxes.empty()) return false;
+
+  const Viewport whole{0, 0, ScreenWidth, ScreenHeight};
+  for (const ScreenBox& b : boxes) {
+    ConvertRows(frame.pixels.data(), table_, rgba_.data(), ScreenWidth * sizeof(uint32_t), whole, b.y,
+                b.y + b.height - 1);
+    tess_put_box(rgba_.data(), b.x, b.y, b.width, b.height);
+    for (int r = b.y; r < b.y + b.height; ++r) {
+      size_t at = size_t(r) * ScreenWidth + size_t(b.x);
+      std::memcpy(presented_.pixels.data() + at, frame.pixels.data() + at, size_t(b.width));
+    }
+  }
+  presentedColours_ = colours;
+  presentedValid_ = true;
+  drawnSinceReading_ = true;
+  return true;
+}
+
+// ---- Events from the page
+
+void WebPlatform::PointerMoved(int x, int y) {
+  mouseX_ = std::clamp(x, 0, ScreenWidth - 1);
+  mouseY_ = std::clamp(y, 0, ScreenHeight - 1);
+}
+
+void WebPlatform::PointerButton(int bit, bool down, int x, int y) {
+  PointerMoved(x, y);
+  if (bit != 1 && bit != 2) return;
+  if ((down && (held_ & bit)) || (!down && !(held_ & bit))) return;
+  held_ = down ? held_ | bit : held_ & ~bit;
+  if (waitingKey_) return;
+  if (down)
+    latch_.Press(bit);
+  else
+    latch_.Release(bit);
+}
+
+bool WebPlatform::KeyPressed(const DomKey& key) {
+  std::string text = KeyTextForDomKey(key, helpKeyBound_);
+  if (text.empty()) return false;
+  QueueKey(text);
+  return true;
+}
+
+void WebPlatform::TypeKeys(const std::string& texts) {
+  for (char c : texts) QueueKey(std::string(1, c));
+}
+
+void WebPlatform::QueueKey(const std::string& key) {
+  if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
+}
+
+// ---- Mouse
+
+MouseReading WebPlatform::PeekReading() const {
+  MouseReading r;
+  r.x = std::clamp(mouseX_, hMin_, hMax_);
+  r.y = std::clamp(mouseY_, vMin_, vMax_);
+  r.buttons = lastReading_.buttons;
+  return r;
+}
+
+MouseReading WebPlatform::ReadMouse() {
+  Present();
+  // Drawn since the last reading: the editor gets its next pass at once to
+  // show the pointer again.
+  const bool drawn = drawnSinceReading_;
+  drawnSinceReading_ = false;
+  if (readOnce_ && !drawn && keys_.empty()) {
+    for (;;) {
+      MouseReading next = PeekReading();
+      if (latch_.Pending() || next.x != lastReading_.x || next.y != lastReading_.y || !keys_.empty()) break;
+      tess_wait_event();
+    }
+  }
+  MouseReading r = PeekReading();
+  r.buttons = latch_.Read();
+  lastReading_ = r;
+  readOnce_ = true;
+  return r;
+}
+
+void WebPlatform::SetHorizontalRange(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  hMin_ = std::clamp(minimum, 0, ScreenWidth - 1);
+  hMax_ = std::clamp(maximum, 0, ScreenWidth - 1);
+}
+
+void WebPlatform::SetVerticalRange(int minimum, int maximum) {
+  if (minimum > maximum) std::swap(minimum, maximum);
+  vMin_ = std::clamp(minimum, 0, ScreenHeight - 1);
+  vMax_ = std::clamp(maximum, 0, ScreenHeight - 1);
+}
+
+// ---- Keyboard
+
+std::string WebPlatform::ReadKey() {
+  if (keys_.empty()) return "";
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::string WebPlatform::WaitKey() {
+  Present();
+  waitingKey_ = true;
+  while (keys_.empty()) tess_wait_event();
+  waitingKey_ = false;
+  std::string key = keys_.front();
+  keys_.pop_front();
+  // Nothing clicked during the wait or just before it is replayed: the next
+  // reading starts from the buttons as they are now.
+  latch_ = ButtonLatch();
+  for (int bit : {1, 2})
+    if (held_ & bit) latch_.Press(bit);
+  return key;
+}
+
+// ---- Tone
+
+void WebPlatform::PlayTone(double hertz, double seconds) {
+  if (!std::isfinite(hertz) || !std::isfinite(seconds) || hertz <= 0 || seconds <= 0) return;
+  tess_tone(std::min(hertz, 20000.0), std::min(seconds, 1.0));
+}
+
+bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta) {
+  keyName_[sizeof keyName_ - 1] = 0;
+  keyCode_[sizeof keyCode_ - 1] = 0;
+  DomKey key;
+  key.key = keyName_;
+  key.code = keyCode_;
+  key.character = character;
+  key.ctrl = ctrl;
+  key.alt = alt;
+  key.meta = meta;
+  return KeyPressed(key);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The editor's platform in a web page: the 640 x 480 screen shown through the
+// colour registers on a <canvas> (the page scales it by whole steps), pointer
+// events, DOM key events as key texts, the tone through WebAudio, and the
+// command tail from the page's address. The C++ loop blocks as on the
+// desktop; its waits await a promise that the next input event resolves, so
+// the page does nothing while the editor is idle.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/button_latch.h"
+#include "platform/frame_conversion.h"
+#include "platform/key_table.h"
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/web/web_files.h"
+
+// A part of the screen to put on the canvas.
+struct ScreenBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
+ public:
+  // Hooks the page's canvas, pointer and key events to this object.
+  explicit WebPlatform(const std::string& commandTail);
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+  Platform Services();
+
+  // Display
+  void EnterGraphicsMode() override;
+  Raster& Screen() override { return screen_; }
+  void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
+  void EnterTextMode() override;
+  void TextLocate(int row, int column) override;
+  void TextPrint(const std::string& text) override;
+  // Mouse: presents first, and when nothing was drawn or moved since the
+  // last reading, waits for the next input event.
+  MouseReading ReadMouse() override;
+  void SetHorizontalRange(int minimum, int maximum) override;
+  void SetVerticalRange(int minimum, int maximum) override;
+  // Keyboard
+  void BindHelpKey() override { helpKeyBound_ = true; }
+  bool KeyWaiting() override { return !keys_.empty(); }
+  std::string ReadKey() override;
+  // Presents, then waits for a key. Clicks made meanwhile are dropped.
+  std::string WaitKey() override;
+  // Tone
+  void PlayTone(double hertz, double seconds) override;
+  // Process
+  std::string CommandTail() override { return commandTail_; }
+
+  // From the page's event handlers. Positions are screen pixels.
+  void PointerMoved(int x, int y);
+  void PointerButton(int bit, bool down, int x, int y);
+  // True when the key is the editor's (the page then keeps the browser's
+  // own action from it).
+  bool KeyPressed(const DomKey& key);
+  // The same for the key whose DOM key and code values the page has just
+  // written into this object's buffers.
+  bool KeyFromPage(int character, bool ctrl, bool alt, bool meta);
+  // Keys typed for the user (a click on a file name in the page's list).
+  void TypeKeys(const std::string& texts);
+
+ private:
+  void QueueKey(const std::string& key);
+  // Puts what changed on the canvas; true when anything did.
+  bool Present();
+  // The boxes of the screen that differ from the canvas.
+  std::vector<ScreenBox> ChangedBoxes(const Raster& frame, bool coloursChanged) const;
+  MouseReading PeekReading() const;
+
+  std::string commandTail_;
+
+  Raster screen_{ScreenWidth, ScreenHeight};
+  ColourRegisters registers_{};
+  bool textMode_ = false;
+  TextCells cells_{};
+  int textRow_ = 1, textColumn_ = 1;
+  bool textDirty_ = true;
+  Raster textFrame_{ScreenWidth, ScreenHeight};
+
+  // What the canvas shows, and its pixels as RGBA bytes.
+  Raster presented_{ScreenWidth, ScreenHeight};
+  ShownColours presentedColours_{};
+  bool presentedValid_ = false;
+  bool drawnSinceReading_ = false;
+  std::vector<uint32_t> rgba_;
+  PixelTable table_{};
+
+  int mouseX_ = 0, mouseY_ = 0;
+  int held_ = 0;             // the buttons down now
+  bool waitingKey_ = false;  // inside WaitKey: clicks do not count
+  ButtonLatch latch_;
+  MouseReading lastReading_;
+  bool readOnce_ = false;
+  int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
+
+  std::deque<std::string> keys_;
+  bool helpKeyBound_ = false;
+  char keyName_[32] = {}, keyCode_[32] = {};
+
+  WebFiles files_;
+  PosixClock clock_;
+};
