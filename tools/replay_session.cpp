@@ -7,6 +7,7 @@
 //   key C1 [C2]          one key text as decimal codes
 //   screen PATH          writes the screen as shown, 640 x 480 RGB bytes
 //   tail TEXT            the command tail (before the first other step)
+//   writes fail|work     saves fail from now on, as a refused flush does, or work again
 // It runs in the current folder, where the editor's saves land. Prints
 // "ended" when a command ended the editor.
 //   replay_session [SESSION]
@@ -39,8 +40,18 @@ class ReplayPlatform : public HeadlessPlatform {
   }
 };
 
+// The file layer, whose saves can be made to fail.
+class ReplayFiles : public PosixFiles {
+ public:
+  bool failWrites = false;
+  WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override {
+    return failWrites ? WriteOutcome::Failed : PosixFiles::WriteWholeFile(name, data, count);
+  }
+};
+
 struct Replay {
   ReplayPlatform platform;
+  ReplayFiles files;
   Editor ed;
   bool started = false;
   bool atHead = true;
@@ -51,6 +62,7 @@ struct Replay {
     if (started) return;
     started = true;
     ed.io = platform.Services();
+    ed.io.files = &files;
     StartUp(ed);
     Run();
   }
@@ -103,6 +115,12 @@ struct Replay {
     if (!(in >> word) || word[0] == '#') return true;
     if (word == "tail") {
       std::getline(in >> std::ws, platform.commandTail);
+      return true;
+    }
+    if (word == "writes") {
+      std::string how;
+      if (!(in >> how) || (how != "fail" && how != "work")) return Fail("writes wants fail or work", error);
+      files.failWrites = how == "fail";
       return true;
     }
     if (!running) Start();

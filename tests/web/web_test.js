@@ -237,9 +237,8 @@ class Session {
 
 function replay(o, lines, files = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-replay-"));
-  // null stands for a folder of that name.
   for (const [name, bytes] of Object.entries(files)) {
-    if (bytes === null) fs.mkdirSync(path.join(work, name)); else fs.writeFileSync(path.join(work, name), bytes);
+    fs.writeFileSync(path.join(work, name), bytes);
   }
   const screen = path.join(work, "screen.rgb");
   const script = lines.concat([`screen ${screen}`]).join("\n") + "\n";
@@ -391,6 +390,8 @@ async function caseFiles(o, base) {
       ed.steps.push("key 12", ...Array(128).fill("key 8"), ...Array.from(name, (c) => "key " + c.charCodeAt(0)));
       await ed.key("Enter");
       await compareWithReplay(o, ed, "after loading " + name, files);
+      const title = name === "ship.ico" ? "ship.ico - Tesselyn" : "Sketch Pad - Tesselyn";
+      assert.strictEqual(await ed.page.title(), title, "the page's title after loading " + name);
       await ed.key("Escape");
     }
 
@@ -399,12 +400,14 @@ async function caseFiles(o, base) {
       Module.FS.realSyncfs = Module.FS.syncfs;
       Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error("the disk is full")), 0);
     });
+    ed.steps.push("writes fail");
     await ed.key("Control+s");
     for (let i = 0; i < 12; i++) await ed.key("Backspace");  // the entry starts with the last name
     await ed.type("x.ico");
     await ed.key("Enter");
-    await compareWithReplay(o, ed, "after a failed flush", Object.assign({"x.ico": null}, files));
+    await compareWithReplay(o, ed, "after a failed flush", files);
     await ed.key("Escape");
+    ed.steps.push("writes work");
     await ed.page.evaluate(() => { Module.FS.syncfs = Module.FS.realSyncfs; });
     assert.deepStrictEqual(await ed.folderList(), ["broken.ico", "ship.ico"], "the folder after the failed save");
 

@@ -114,6 +114,13 @@ EM_JS(void, tess_put_box, (const void* rgba, int x, int y, int w, int h), {
   }
 });
 
+// Latin-1 bytes are the first 256 code points.
+EM_JS(void, tess_set_title, (const char* text, int length), {
+  let title = "";
+  for (let i = 0; i < length; ++i) title += String.fromCharCode(HEAPU8[text + i]);
+  document.title = title;
+});
+
 EM_JS(void, tess_tone, (double hertz, double seconds), {
   const audio = Module.tess.audio;
   if (!audio || audio.state !== "running") return;
@@ -184,15 +191,25 @@ Platform WebPlatform::Services() {
 
 // ---- Display
 
+void WebPlatform::SetTitle(const std::string& text) {
+  if (text == title_) return;
+  title_ = text;
+  tess_set_title(text.data(), int(text.size()));
+}
+
 void WebPlatform::EnterGraphicsMode() {
   textMode_ = false;
   std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
   for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
+  screen_.MarkAllChanged();
+  screen_.changed.MarkColours();
 }
 
 void WebPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
   if (reg < 0 || reg >= ColourRegisterCount) return;
-  registers_[size_t(reg)] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  const ColourRegister now{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+  if (RegisterChangesColours(registers_[size_t(reg)], now, reg)) screen_.changed.MarkColours();
+  registers_[size_t(reg)] = now;
 }
 
 void WebPlatform::EnterTextMode() {
@@ -221,37 +238,39 @@ void WebPlatform::TextPrint(const std::string& text) {
   textDirty_ = true;
 }
 
-std::vector<ScreenBox> WebPlatform::ChangedBoxes(const Raster& frame, bool coloursChanged) const {
-  if (coloursChanged) return {ScreenBox{0, 0, ScreenWidth, ScreenHeight}};
-  RowSpan span = ChangedRows(frame.pixels.data(), presented_.pixels.data());
-  if (span.Empty()) return {};
-  return {ScreenBox{0, span.first, ScreenWidth, span.last - span.first + 1}};
-}
-
 bool WebPlatform::Present() {
+  bool textRendered = false;
   if (textMode_ && textDirty_) {
     RenderTextCells(cells_, textFrame_);
     textDirty_ = false;
+    textRendered = true;
+  }
+  // In text mode the screen's marks wait for the return to graphics mode,
+  // which marks all of it anyway.
+  ChangedArea& changes = screen_.changed;
+  const bool coloursChanged =
+      !tableValid_ || (textMode_ ? !tableForText_ : tableForText_ || changes.ColoursChanged());
+  // Every pixel of a recoloured index changes: the whole canvas again.
+  const bool full = coloursChanged || textRendered;
+  if (!full && (textMode_ || changes.Count() == 0)) return false;
+  if (coloursChanged) {
+    table_ = PackRgba(textMode_ ? TextModeColours() : ColoursThroughRegisters(registers_));
+    tableValid_ = true;
+    tableForText_ = textMode_;
   }
   const Raster& frame = textMode_ ? textFrame_ : screen_;
-  const ShownColours colours = textMode_ ? TextModeColours() : ColoursThroughRegisters(registers_);
-  const bool coloursChanged = !presentedValid_ || colours != presentedColours_;
-  if (coloursChanged) table_ = PackRgba(colours);
-  const std::vector<ScreenBox> boxes = ChangedBoxes(frame, coloursChanged);
-  if (boxes.empty()) return false;
-
   const Viewport whole{0, 0, ScreenWidth, ScreenHeight};
-  for (const ScreenBox& b : boxes) {
-    ConvertRows(frame.pixels.data(), table_, rgba_.data(), ScreenWidth * sizeof(uint32_t), whole, b.y,
-                b.y + b.height - 1);
-    tess_put_box(rgba_.data(), b.x, b.y, b.width, b.height);
-    for (int r = b.y; r < b.y + b.height; ++r) {
-      size_t at = size_t(r) * ScreenWidth + size_t(b.x);
-      std::memcpy(presented_.pixels.data() + at, frame.pixels.data() + at, size_t(b.width));
+  const size_t pitch = ScreenWidth * sizeof(uint32_t);
+  if (full) {
+    ConvertRows(frame.pixels.data(), table_, rgba_.data(), pitch, whole, 0, ScreenHeight - 1);
+    tess_put_box(rgba_.data(), 0, 0, ScreenWidth, ScreenHeight);
+  } else {
+    for (const PixelBox& b : changes) {
+      ConvertBox(frame.pixels.data(), table_, rgba_.data(), pitch, whole, b);
+      tess_put_box(rgba_.data(), b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
     }
   }
-  presentedColours_ = colours;
-  presentedValid_ = true;
+  if (!textMode_) changes.Clear();
   drawnSinceReading_ = true;
   return true;
 }

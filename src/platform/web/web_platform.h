@@ -16,11 +16,6 @@
 #include "platform/posix_files.h"
 #include "platform/web/web_files.h"
 
-// A part of the screen to put on the canvas.
-struct ScreenBox {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
 class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
  public:
   // Hooks the page's canvas, pointer and key events to this object.
@@ -31,6 +26,8 @@ class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   Platform Services();
 
   // Display
+  // The page's title names the file, as the window's does.
+  void SetTitle(const std::string& text) override;
   void EnterGraphicsMode() override;
   Raster& Screen() override { return screen_; }
   void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -69,11 +66,10 @@ class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   void QueueKey(const std::string& key);
   // Puts what changed on the canvas; true when anything did.
   bool Present();
-  // The boxes of the screen that differ from the canvas.
-  std::vector<ScreenBox> ChangedBoxes(const Raster& frame, bool coloursChanged) const;
   MouseReading PeekReading() const;
 
   std::string commandTail_;
+  std::string title_;
 
   Raster screen_{ScreenWidth, ScreenHeight};
   ColourRegisters registers_{};
@@ -83,13 +79,13 @@ class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   bool textDirty_ = true;
   Raster textFrame_{ScreenWidth, ScreenHeight};
 
-  // What the canvas shows, and its pixels as RGBA bytes.
-  Raster presented_{ScreenWidth, ScreenHeight};
-  ShownColours presentedColours_{};
-  bool presentedValid_ = false;
+  // The canvas's pixels as RGBA bytes, and the colour table they were made
+  // with (for the text mode or for the registers).
   bool drawnSinceReading_ = false;
   std::vector<uint32_t> rgba_;
   PixelTable table_{};
+  bool tableValid_ = false;
+  bool tableForText_ = false;
 
   int mouseX_ = 0, mouseY_ = 0;
   int held_ = 0;             // the buttons down now
