@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   valgrind
+  libxtst6 libx11-6
 )
 
 missing=()

@@ -3,7 +3,8 @@
 
     report.py OUT_DIR BUILD_DIR > benchmarks.md
 
-OUT_DIR holds callgrind.tsv, idle-test.tsv, windows.json and gbench-*.json.
+OUT_DIR holds callgrind.tsv, idle-test.tsv, windows.json, gbench-*.json, and
+interaction-WxH.json and callgrind-WxH.json for the two interaction screens.
 """
 import datetime
 import glob
@@ -16,6 +17,10 @@ import sys
 REDRAW_LIMIT = 5_000_000
 PAINT_LIMIT = 50_000
 IDLE_CPU_LIMIT_MS = 1.0  # over the idle period: "about zero"
+RESIDENT_LIMIT_MB = 12.0
+HOVER_LIMIT, DRAG_LIMIT, SCALE4_LIMIT, CLICK_LIMIT_MS = 1.5, 2.0, 1.3, 0.5
+SMALL, LARGE = "1024x768", "3840x2160"
+US, BARE, BEFORE = "Tesselyn", "bare SDL2", "Tesselyn before"
 
 
 def sh(*command):
@@ -78,6 +83,13 @@ def main():
         for b in data["benchmarks"]:
             gbench.append((program, b["name"], b["real_time"], b["cpu_time"], b["time_unit"]))
 
+    inter, cg = {}, {}
+    for screen in (SMALL, LARGE):
+        with open(os.path.join(out, "interaction-%s.json" % screen)) as f:
+            inter[screen] = json.load(f)
+        with open(os.path.join(out, "callgrind-%s.json" % screen)) as f:
+            cg[screen] = json.load(f)["callgrind"]
+
     programs = {p["name"]: p for p in win["programs"]}
     us = programs["Tesselyn"]
     peers = [p for p in win["programs"] if p["name"] != "Tesselyn"]
@@ -132,6 +144,72 @@ def main():
         % (fmt(us["rss_mb_median"]), smallest["name"] if smallest else "–",
            fmt(smallest and smallest["rss_mb_median"]), fmt(rss_ratio, 2),
            met(rss_ratio is not None and rss_ratio < 0.5)))
+    add("| resident memory when idle (absolute) | %s MB | < %g MB | %s |"
+        % (fmt(us["rss_mb_median"]), RESIDENT_LIMIT_MB,
+           met(us["rss_mb_median"] is not None and us["rss_mb_median"] < RESIDENT_LIMIT_MB)))
+
+    def fig(screen, name, key):
+        return inter[screen]["programs"].get(name, {}).get(key)
+
+    for key, what, limit in (("hover", "2,000 pointer moves (hover)", HOVER_LIMIT),
+                             ("drag", "2,000-move painting drag", DRAG_LIMIT)):
+        a, b = fig(SMALL, US, key), fig(SMALL, BARE, key)
+        r = ratio(a, b)
+        add("| CPU for %s, scale 1, beside the bare SDL2 program | %s ms ÷ %s ms = %s × | ≤ %g × | %s |"
+            % (what, fmt(a), fmt(b), fmt(r, 2), limit, met(r is not None and r <= limit)))
+    for key, what in (("hover", "hover CPU"), ("drag", "drag CPU"), ("hover_x", "X server CPU, hover"),
+                      ("drag_x", "X server CPU, drag")):
+        a, b = fig(LARGE, US, key), fig(SMALL, US, key)
+        r = ratio(a, b)
+        add("| %s at scale 4 (3840 × 2160) ÷ scale 1 (1024 × 768) | %s ms ÷ %s ms = %s × | ≤ %g × | %s |"
+            % (what, fmt(a), fmt(b), fmt(r, 2), SCALE4_LIMIT, met(r is not None and r <= SCALE4_LIMIT)))
+    for screen, scale in ((SMALL, 1), (LARGE, 4)):
+        a, b = fig(screen, US, "click_ms"), fig(screen, BARE, "click_ms")
+        add("| click → pixels, scale %d (bare SDL2 program by the same method: %s ms) | %s ms | < %g ms | %s |"
+            % (scale, fmt(b, 2), fmt(a, 2), CLICK_LIMIT_MS, met(a is not None and a < CLICK_LIMIT_MS)))
+    add("")
+    add("## Pointer moves, painting and clicks beside a bare SDL2 window")
+    add("")
+    runs = inter[SMALL]["runs"]
+    add("Medians of %d interleaved runs per screen (each program launched afresh in every run). CPU in ms of "
+        "the program's threads and of the X server's over 2,000 XTest pointer moves in about 5 s (hover) and "
+        "the same 2,000 moves with the left button held (a painting drag over the editor's grid). Click → "
+        "pixels in ms: the median over the runs of each run's median of %d clicks on fresh grid cells. "
+        "Ratios are the program ÷ the bare SDL2 program." % (runs, inter[SMALL]["clicks_per_run"]))
+    add("")
+    add("| screen | program | scale | hover CPU | X server, hover | drag CPU | X server, drag "
+        "| click → pixels | click range over runs | ÷ bare: hover / drag |")
+    add("|---|---|---|---|---|---|---|---|---|---|")
+    for screen in (SMALL, LARGE):
+        progs = inter[screen]["programs"]
+        bare = progs.get(BARE, {})
+        for name in (US, BARE, BEFORE):
+            p = progs.get(name)
+            if p is None:
+                continue
+            vs = "–" if name == BARE else "%s / %s" % (fmt(ratio(p["hover"], bare.get("hover")), 2),
+                                                      fmt(ratio(p["drag"], bare.get("drag")), 2))
+            add("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |"
+                % (screen.replace("x", " × "), name, p["scale"], fmt(p["hover"]), fmt(p["hover_x"]),
+                   fmt(p["drag"]), fmt(p["drag_x"]), fmt(p["click_ms"], 2), spread(p["click_ms_runs"], 2), vs))
+    missed = [(screen, n, p["missed_clicks"], p["clicks"]) for screen in (SMALL, LARGE)
+              for n, p in inter[screen]["programs"].items() if p["missed_clicks"]]
+    if missed:
+        add("")
+        add("Clicks that changed no pixel within 1 s (left out): " +
+            "; ".join("%s %s: %d of %d" % m for m in missed) + ".")
+    add("")
+    add("Instructions per move through the real window (callgrind, the whole process: editor, SDL, Xlib), "
+        "%d paced moves each:" % cg[SMALL][US]["moves"])
+    add("")
+    add("| screen | program | scale | per pointer move (hover) | per painting move (drag) |")
+    add("|---|---|---|---|---|")
+    for screen in (SMALL, LARGE):
+        for name in (US, BARE, BEFORE):
+            c = cg[screen].get(name)
+            if c is not None:
+                add("| %s | %s | %s | %s | %s |" % (screen.replace("x", " × "), name, c["scale"],
+                                                    format(c["hover"], ","), format(c["drag"], ",")))
     add("")
     add("## Side by side under Xvfb")
     add("")
@@ -201,6 +279,26 @@ def main():
     add("- **Environment**: each launch gets a fresh temporary HOME and XDG folders (the peers write their "
         "settings there), no window manager, SDL_VIDEODRIVER=x11, SDL_AUDIODRIVER=dummy, NO_AT_BRIDGE=1, no "
         "session bus. Every program is ended through its own process group (SIGTERM, then SIGKILL).")
+    add("- **Moves, drags and clicks**: scripts/bench.d/interaction.py. One private Xvfb per screen (%s × 24 "
+        "and %s × 24, -fbdir), the programs interleaved over the runs. Each program starts in a fresh folder "
+        "with a copy of data/tesselyn.ico as ship.ico (the editor opens it), gets a space key (the editor's "
+        "start-up alert) and is left until the screen file holds still. The bare program "
+        "(scripts/bench.d/bare_window.c, C locale, window surface, sleeps in SDL_WaitEvent) fills and "
+        "presents a 12 × 12 block (at its scale) under the pointer on every motion and around it on every "
+        "press. Both get the same XTest events at the same points: 48 moves per row 7 screen pixels apart, "
+        "rows 9 pixels apart, over the editor's grid; the CPU figures are the run time of every thread "
+        "(/proc/PID/task/*/schedstat) of the program and of Xvfb from just before the first move to 0.3 s "
+        "after the last."
+        % (SMALL.replace("x", " × "), LARGE.replace("x", " × ")))
+    add("- **Click → pixels**: the pointer rests on a grid cell the editor has not painted; the time runs from "
+        "just before the XTest press is sent (and flushed) to the change of a pixel of that cell, three screen "
+        "pixels up and left of the pointer, in the Xvfb screen file, which the script maps and reads in a busy "
+        "loop. It includes waking the X server and the program; the bare program's figure is that floor.")
+    add("- **Instructions per move**: the same programs under `valgrind --tool=callgrind` once per screen; "
+        "`callgrind_control -z` once the screen holds still, then moves that are each sent only when the "
+        "screen showed the one before (so none piles up behind another and no two are taken as one), "
+        "`callgrind_control -d`, and the dump's total ÷ the moves; the same with the left button held for "
+        "the painting moves.")
     add("- **Google Benchmark**: every bench_* program without its fixed variants, `--benchmark_min_time=0.2`.")
     print("\n".join(lines))
 
