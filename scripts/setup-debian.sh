@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   valgrind emscripten chromium
+  libxtst6 libx11-6
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
 # where there is none); Debian's npm only goes with Debian's node.

@@ -1,7 +1,8 @@
 /* The bare SDL2 window-surface program the editor is measured beside: a
  * 640 x 480 window at the same whole scale, that fills a 12 x 12 block under
- * the pointer on every motion event and presents that block, and sleeps in
- * SDL_WaitEvent. Built by scripts/bench:
+ * the pointer on every motion event and a block around it on every press,
+ * presents only that block, and sleeps in SDL_WaitEvent. Built by
+ * scripts/bench:
  *   cc bare_window.c $(pkg-config --cflags --libs sdl2) */
 #include <SDL.h>
 #include <stdlib.h>
@@ -21,11 +22,17 @@ int main(void) {
   SDL_FillRect(surface, NULL, 0);
   SDL_UpdateWindowSurface(window);
   SDL_Event e;
+  Uint32 presses = 0;
   while (SDL_WaitEvent(&e)) {
     if (e.type == SDL_QUIT) break;
     if (e.type == SDL_MOUSEMOTION) {
       SDL_Rect r = {e.motion.x, e.motion.y, 12 * scale, 12 * scale};
       SDL_FillRect(surface, &r, (Uint32)e.motion.x * 2654435761u);
+      SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+      /* Centred on the pointer, in a colour no earlier press had. */
+      SDL_Rect r = {e.button.x - 6 * scale, e.button.y - 6 * scale, 12 * scale, 12 * scale};
+      SDL_FillRect(surface, &r, (++presses * 2654435761u) | 1u);
       SDL_UpdateWindowSurfaceRects(window, &r, 1);
     }
   }

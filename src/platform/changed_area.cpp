@@ -14,18 +14,23 @@ int64_t Waste(const PixelBox& a, const PixelBox& b) { return Union(a, b).Area() 
 
 }  // namespace
 
-void ChangedArea::Mark(int left, int top, int right, int bottom) {
+void ChangedArea::MarkElsewhere(int left, int top, int right, int bottom) {
   const PixelBox box{left, top, right, bottom};
   // Most marks repeat or touch the last one (a cell, its outline, the pointer).
   for (int i = count_ - 1; i >= 0; --i) {
     PixelBox& b = boxes_[i];
-    if (box.left >= b.left && box.right <= b.right && box.top >= b.top && box.bottom <= b.bottom) return;
+    if (box.left >= b.left && box.right <= b.right && box.top >= b.top && box.bottom <= b.bottom) {
+      hot_ = i;
+      return;
+    }
     if (Waste(b, box) <= MergeSlack) {
       b = Union(b, box);
+      hot_ = i;
       return;
     }
   }
   if (count_ == MaxBoxes) MergeCheapestPair();
+  hot_ = count_;
   boxes_[count_++] = box;
 }
 

@@ -19,7 +19,13 @@ class ChangedArea {
   static constexpr int64_t MergeSlack = 4096;
 
   // A box already clipped to the raster (left <= right, top <= bottom).
-  void Mark(int left, int top, int right, int bottom);
+  void Mark(int left, int top, int right, int bottom) {
+    // Most marks fall inside the box the one before went to (a panel's
+    // lines, a cell and its outline): that costs a redraw little.
+    const PixelBox& h = boxes_[hot_];
+    if (hot_ < count_ && left >= h.left && right <= h.right && top >= h.top && bottom <= h.bottom) return;
+    MarkElsewhere(left, top, right, bottom);
+  }
   void MarkColours() { colours_ = true; }
 
   bool Empty() const { return count_ == 0 && !colours_; }
@@ -33,9 +39,11 @@ class ChangedArea {
   }
 
  private:
+  void MarkElsewhere(int left, int top, int right, int bottom);
   void MergeCheapestPair();
 
   PixelBox boxes_[MaxBoxes];
   int count_ = 0;
+  int hot_ = 0;  // the box the last mark went to
   bool colours_ = false;
 };

@@ -56,6 +56,9 @@ TEST(ChangedArea, ColoursAndClear) {
   EXPECT_TRUE(a.Empty());
   EXPECT_EQ(a.Count(), 0);
   EXPECT_FALSE(a.ColoursChanged());
+  // A mark where a cleared box was is a new change.
+  a.Mark(1, 1, 2, 2);
+  EXPECT_EQ(a.Count(), 1);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ if(TARGET tesselyn_platform_sdl)
     if(TESSELYN_XVFB AND TESSELYN_XAUTH AND TESSELYN_XDOTOOL)
       add_executable(headless_replay ${CMAKE_CURRENT_LIST_DIR}/replay/headless_replay.cpp)
       target_link_libraries(headless_replay PRIVATE tesselyn_test_support)
-      foreach(case same_screen_scale1 same_screen_scale4)
+      foreach(case quit_question_scale1 quit_question_scale4 overwrite_question_scale1 overwrite_question_scale4
+                   help_page_scale1 help_page_scale4)
         add_test(NAME window_${case} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_waits_test.py
                  --program $<TARGET_FILE:tesselyn> --replay $<TARGET_FILE:headless_replay>
                  --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico --case ${case})

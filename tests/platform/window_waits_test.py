@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Scripted sessions of the real editor under Xvfb, with real X input, whose
 final screen must equal the same session replayed on the headless platform,
-pixel for pixel, at scale 1 and at scale 4. Clicks made while the editor
-waits for a key (a question, the overwrite question, the help page) are sent
-to the window only: they must change nothing.
+pixel for pixel, at scale 1 and at scale 4. One case per wait for a key (the
+quit question, the overwrite question, the help page) and scale: clicks made
+during the wait are sent to the window only, and must change nothing.
 
   window_waits_test.py --program PATH --replay PATH --icon PATH --case NAME
 """
@@ -25,6 +25,7 @@ MATRIX_ARROW = (491, 9)
 MENU_ARROW = (14, 151)
 PALETTE_ARROW = (619, 92)
 COLOUR_4 = (569, 179)
+ALERT_OK = (310, 215)
 
 
 def cell(x, y):
@@ -49,25 +50,24 @@ def during_wait(steps):
     return [("window only", s) for s in steps]
 
 
-SESSION = (
-    [("key", "space", "32")] + click(MENU_ARROW)  # the start-up alert dismissed
-    + drag([cell(2, 2), cell(5, 3), cell(9, 5), cell(14, 8), cell(20, 12)])
-    + click(COLOUR_4) + drag([cell(30, 30), cell(25, 20), cell(20, 31)], 3)
-    + click(cell(6, 20), 3) + [("key", "r", "114"), ("key", "plus", "43"), ("key", "plus", "43"),
-                             ("key", "Return", "13")]
-    # The quit question, a click on a cell and on the palette arrow, then N.
-    + [("move", *cell(10, 10)), ("key", "Escape", "27")]
-    + during_wait(click(cell(10, 10)) + click(PALETTE_ARROW) + click(COLOUR_4))
-    + [("key", "n", "110")]
-    # The overwrite question of a save, a click on the matrix arrow, then N.
-    + [("key", "ctrl+s", "19"), ("key", "Return", "13")]
-    + during_wait(click(MATRIX_ARROW) + click(cell(11, 11)))
-    + [("key", "n", "110"), ("key", "space", "32")]
-    # The help page and a double click on a cell.
-    + [("move", *cell(12, 12)), ("key", "F1", "7")]
-    + during_wait(click(cell(12, 12)) + click(cell(12, 12)))
-    + [("key", "x", "120"), ("move", *cell(16, 16))]
-)
+# Before each wait: the start-up alert dismissed and a few cells painted.
+PREFIX = [("key", "space", "32")] + click(MENU_ARROW) + drag([cell(2, 2), cell(5, 3), cell(9, 5), cell(14, 8)])
+# Each wait with the clicks made during it, which must all be dropped: a
+# click that got through paints a cell, opens a panel or picks colour 4.
+WAITS = {
+    "quit_question": [("move", *cell(10, 10)), ("key", "Escape", "27")]
+    + during_wait(click(cell(10, 10)) + click(PALETTE_ARROW) + click(COLOUR_4)) + [("key", "n", "110")],
+    # The "Cancelled" alert that follows is dismissed by a click on its Ok,
+    # which would paint the cell under it had a click from the wait
+    # dismissed the alert first.
+    "overwrite_question": [("key", "ctrl+s", "19"), ("key", "Return", "13")]
+    + during_wait(click(MATRIX_ARROW) + click(COLOUR_4) + click(ALERT_OK)) + [("key", "n", "110")]
+    + click(ALERT_OK),
+    "help_page": [("move", *cell(12, 12)), ("key", "F1", "7")]
+    + during_wait(click(cell(12, 12)) + click(cell(12, 12)) + click(COLOUR_4)) + [("key", "x", "120")],
+}
+# After the wait a click is taken again, in the colour chosen before it.
+SUFFIX = click(cell(16, 16)) + [("move", *cell(20, 20))]
 
 
 def headless_script(steps):
@@ -157,7 +157,8 @@ class Window:
         return bad
 
 
-def run_case(args, width, height, scale):
+def run_case(args, wait, width, height, scale):
+    session = PREFIX + WAITS[wait] + SUFFIX
     work = tempfile.mkdtemp(prefix="tesselyn-waits-")
     args = argparse.Namespace(**{k: os.path.abspath(v) if k != "case" else v for k, v in vars(args).items()})
     server = XServer(width, height)
@@ -165,7 +166,7 @@ def run_case(args, width, height, scale):
     try:
         shutil.copy(args.icon, os.path.join(work, "ship.ico"))
         with open(os.path.join(work, "script"), "w") as f:
-            f.write(headless_script(SESSION))
+            f.write(headless_script(session))
         subprocess.run([args.replay, os.path.join(work, "script"), os.path.join(work, "replay.ppm"), "ship.ico"],
                        cwd=work, check=True, timeout=60)
         rgb = read_ppm(os.path.join(work, "replay.ppm"))
@@ -182,7 +183,7 @@ def run_case(args, width, height, scale):
         check(title == "ship.ico - Tesselyn", "window title %r" % title)
         server.xdotool("windowfocus", "--sync", wid)
         window = Window(server, editor, (x, y), scale)
-        for step in SESSION:
+        for step in session:
             window.run(step)
         bad = window.differences(rgb)
         if bad and os.environ.get("WAITS_DEBUG"):
@@ -193,9 +194,10 @@ def run_case(args, width, height, scale):
                     for (r, g, b) in shot.region(x, y + j * scale, 640 * scale, 1)[0][::scale]:
                         f.write(bytes((r, g, b)))
             shutil.copy(os.path.join(work, "replay.ppm"), os.environ["WAITS_DEBUG"] + ".replay.ppm")
-        check(not bad, "the window differs from the headless screen at %s" % bad)
+        what = wait.replace("_", " ")
+        check(not bad, "after the %s the window differs from the headless screen at %s" % (what, bad))
         with open(os.path.join(work, "ship.ico"), "rb") as f, open(args.icon, "rb") as g:
-            check(f.read() == g.read(), "the declined overwrite changed the file")
+            check(f.read() == g.read(), "after the %s the file changed" % what)
         check(editor.proc.poll() is None, "the editor ended")
     finally:
         if editor is not None:
@@ -204,7 +206,8 @@ def run_case(args, width, height, scale):
         shutil.rmtree(work, ignore_errors=True)
 
 
-CASES = {"same_screen_scale1": (1024, 768, 1), "same_screen_scale4": (3840, 2160, 4)}
+SCREENS = {"scale1": (1024, 768, 1), "scale4": (3840, 2160, 4)}
+CASES = {"%s_%s" % (wait, screen): (wait, *size) for wait in WAITS for screen, size in SCREENS.items()}
 
 
 def main():

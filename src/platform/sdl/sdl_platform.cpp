@@ -75,6 +75,10 @@ bool SdlPlatform::Open(std::string& error) {
   // software GL stack.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL would grab the pointer on a press before the press reaches us, a
+  // round trip to the X server ahead of the pixels it paints (0.3 ms of a
+  // click); UpdateCapture grabs it after the present instead.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Names are Latin-1, and the C locale's input method composes all of
   // Latin-1, dead keys included. Under a UTF-8 locale Xlib would first load a
   // compose table for all of Unicode: about 10 ms of every start.
@@ -366,9 +370,17 @@ MouseReading SdlPlatform::PeekReading() const {
   return r;
 }
 
+void SdlPlatform::UpdateCapture() {
+  // While a button is held the pointer's motion keeps coming from outside
+  // the window, as with SDL's own capture.
+  const bool held = SDL_GetMouseState(nullptr, nullptr) != 0;
+  if (held != captured_ && SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE) == 0) captured_ = held;
+}
+
 MouseReading SdlPlatform::ReadMouse() {
   DrainEvents();
   Present();
+  if (videoStarted_) UpdateCapture();
   // Drawn since the last reading, here or before a WaitKey: the editor must
   // get its next pass at once to show the pointer again.
   const bool drawn = drawnSinceReading_;

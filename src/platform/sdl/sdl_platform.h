@@ -71,6 +71,8 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   // frame or its colours, not a mere repaint after an expose).
   bool Present();
   void QueueKey(const std::string& key);
+  // Captures the pointer while a button is held, released when none is.
+  void UpdateCapture();
   MouseReading PeekReading() const;
 
   std::string commandTail_;
@@ -106,6 +108,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   MouseReading lastReading_;
   bool readOnce_ = false;
   bool waitingForKey_ = false;
+  bool captured_ = false;
   int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
 
   std::deque<std::string> keys_;
