@@ -22,12 +22,10 @@ if(TARGET tesselyn_platform_sdl)
       message(STATUS "Xvfb, xauth or xdotool not found: the real-window tests are left out")
     endif()
     if(TESSELYN_XVFB AND TESSELYN_XAUTH AND TESSELYN_XDOTOOL)
-      add_executable(headless_replay ${CMAKE_CURRENT_LIST_DIR}/replay/headless_replay.cpp)
-      target_link_libraries(headless_replay PRIVATE tesselyn_test_support)
       foreach(case quit_question_scale1 quit_question_scale4 overwrite_question_scale1 overwrite_question_scale4
                    help_page_scale1 help_page_scale4)
         add_test(NAME window_${case} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_waits_test.py
-                 --program $<TARGET_FILE:tesselyn> --replay $<TARGET_FILE:headless_replay>
+                 --program $<TARGET_FILE:tesselyn> --replay $<TARGET_FILE:replay_session>
                  --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico --case ${case})
         set_tests_properties(window_${case} PROPERTIES LABELS window TIMEOUT 120)
       endforeach()

@@ -89,14 +89,6 @@ def headless_script(steps):
     return "\n".join(lines) + "\n"
 
 
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    parts = data.split(b"\n", 3)
-    check(parts[0] == b"P6" and parts[1] == b"640 480", "unexpected replay output")
-    return parts[3]
-
-
 class Window:
     def __init__(self, server, editor, view, scale):
         self.server, self.editor, self.scale = server, editor, scale
@@ -165,11 +157,13 @@ def run_case(args, wait, width, height, scale):
     editor = None
     try:
         shutil.copy(args.icon, os.path.join(work, "ship.ico"))
+        replayed = os.path.join(work, "replay.rgb")
         with open(os.path.join(work, "script"), "w") as f:
-            f.write(headless_script(session))
-        subprocess.run([args.replay, os.path.join(work, "script"), os.path.join(work, "replay.ppm"), "ship.ico"],
-                       cwd=work, check=True, timeout=60)
-        rgb = read_ppm(os.path.join(work, "replay.ppm"))
+            f.write("tail ship.ico\n" + headless_script(session) + "screen %s\n" % replayed)
+        subprocess.run([args.replay, os.path.join(work, "script")], cwd=work, check=True, timeout=60)
+        with open(replayed, "rb") as f:
+            rgb = f.read()
+        check(len(rgb) == 640 * 480 * 3, "unexpected replay output")
 
         here = os.getcwd()
         os.chdir(work)  # the editor's folder, where ship.ico is
@@ -193,7 +187,7 @@ def run_case(args, wait, width, height, scale):
                 for j in range(480):
                     for (r, g, b) in shot.region(x, y + j * scale, 640 * scale, 1)[0][::scale]:
                         f.write(bytes((r, g, b)))
-            shutil.copy(os.path.join(work, "replay.ppm"), os.environ["WAITS_DEBUG"] + ".replay.ppm")
+            shutil.copy(replayed, os.environ["WAITS_DEBUG"] + ".replay.rgb")
         what = wait.replace("_", " ")
         check(not bad, "after the %s the window differs from the headless screen at %s" % (what, bad))
         with open(os.path.join(work, "ship.ico"), "rb") as f, open(args.icon, "rb") as g:
