@@ -242,8 +242,11 @@ def main():
     add("|---|---|---|---|")
     names = {"redraw": "full redraw", "paint": "paint step, solid colour", "paint_transparent":
              "paint step, transparent", "idle": "idle loop pass", "load": "load an icon",
-             "save": "save an icon (new name)", "import": "import an 8-bit bitmap"}
-    for key in ("redraw", "paint", "paint_transparent", "idle", "load", "save", "import"):
+             "save": "save an icon (new name)", "import": "import an 8-bit bitmap",
+             "load32": "load a 32-bit icon (converted)", "loadpng": "load a PNG file",
+             "savepng": "save a PNG file (new name)"}
+    for key in ("redraw", "paint", "paint_transparent", "idle", "load", "save", "import", "load32", "loadpng",
+                "savepng"):
         n, where, function = counts[key]
         add("| %s | %s | `%s` | `%s` |" % (names[key], format(n, ","), where, function))
     add("")
@@ -254,6 +257,11 @@ def main():
     for program, name, real, cpu, unit in gbench:
         add("| %s | `%s` | %.3g %s | %.3g %s |" % (program, name, real, unit, cpu, unit))
     add("")
+    web = os.path.join(out, "web.md")
+    if os.path.exists(web):
+        with open(web) as f:
+            add(f.read().rstrip("\n"))
+        add("")
     add("## How each figure was measured")
     add("")
     add("- **Instruction counts**: `valgrind --tool=callgrind --toggle-collect=FUNCTION` over the benchmark's "
