@@ -54,8 +54,6 @@ SdlPlatform::SdlPlatform(int argc, char** argv) {
   // here is shown and split the way a typed one is.
   commandTail_ = Latin1FromUtf8(tail, '?');
   std::replace(commandTail_.begin(), commandTail_.end(), '/', '\\');
-  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
-  for (auto& row : cells_) row.fill(' ');
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -148,70 +146,19 @@ void SdlPlatform::SetTitle(const std::string& text) {
   if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
 }
 
-void SdlPlatform::EnterGraphicsMode() {
-  textMode_ = false;
-  std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
-  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
-  screen_.MarkAllChanged();
-  screen_.changed.MarkColours();
-}
-
-void SdlPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
-  if (reg < 0 || reg >= ColourRegisterCount) return;
-  const ColourRegister now{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
-  if (RegisterChangesColours(registers_[size_t(reg)], now, reg)) screen_.changed.MarkColours();
-  registers_[size_t(reg)] = now;
-}
-
-void SdlPlatform::EnterTextMode() {
-  textMode_ = true;
-  for (auto& row : cells_) row.fill(' ');
-  textRow_ = 1;
-  textColumn_ = 1;
-  textDirty_ = true;
-}
-
-void SdlPlatform::TextLocate(int row, int column) {
-  textRow_ = std::clamp(row, 1, TextModeRows);
-  textColumn_ = std::clamp(column, 1, TextModeColumns);
-}
-
-void SdlPlatform::TextPrint(const std::string& text) {
-  for (char c : text) {
-    if (textColumn_ > TextModeColumns) {
-      textColumn_ = 1;
-      ++textRow_;
-    }
-    if (textRow_ > TextModeRows) break;
-    cells_[size_t(textRow_ - 1)][size_t(textColumn_ - 1)] = uint8_t(c);
-    ++textColumn_;
-  }
-  textDirty_ = true;
-}
-
 bool SdlPlatform::Present() {
   if (!window_) return false;
-  bool textRendered = false;
-  if (textMode_ && textDirty_) {
-    if (textFrame_.pixels.empty()) textFrame_ = Raster(ScreenWidth, ScreenHeight);
-    RenderTextCells(cells_, textFrame_);
-    textDirty_ = false;
-    textRendered = true;
-  }
-  // In text mode the screen's marks wait for the return to graphics mode,
-  // which marks all of it anyway.
-  ChangedArea& changes = screen_.changed;
-  const bool coloursChanged = textMode_ ? !tableForText_ : tableForText_ || changes.ColoursChanged();
+  const PendingFrame pending = Pending();
   // What the window shows changes, as opposed to a mere repaint after an expose.
-  const bool drawn = textRendered || coloursChanged || (!textMode_ && changes.Count() > 0);
-  bool full = needFullPresent_ || textRendered;
+  const bool drawn = pending.rendered || pending.recoloured || pending.marked;
+  bool full = needFullPresent_ || pending.rendered;
   if (!drawn && !full) return false;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   // Where the window cannot take the frame now, the next present tries
   // again; until then the editor is not kept awake for it.
   if (!surface) return false;
-  bool rebuild = coloursChanged || !tableValid_;
+  bool rebuild = pending.recoloured;
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
       surface->format->format != surfaceFormat_) {
     surface_ = surface;
@@ -230,14 +177,13 @@ bool SdlPlatform::Present() {
   SDL_Surface* target = shadow_ ? shadow_ : surface;
   if (rebuild) {
     // Every pixel of a recoloured index changes: the whole window again.
-    const ShownColours colours = textMode_ ? textColours_ : ColoursThroughRegisters(registers_);
+    const ShownColours colours = ColoursNow();
     for (size_t i = 0; i < table_.size(); ++i)
       table_[i] = SDL_MapRGB(target->format, colours[i].red, colours[i].green, colours[i].blue);
-    tableValid_ = true;
-    tableForText_ = textMode_;
+    ColoursShown();
     full = true;
   }
-  const Raster& frame = textMode_ ? textFrame_ : screen_;
+  const Raster& frame = *pending.frame;
 
   SDL_Rect rects[ChangedArea::MaxBoxes + 1];
   int count = 0;
@@ -246,7 +192,7 @@ bool SdlPlatform::Present() {
     ConvertRows(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
                 view_, 0, ScreenHeight - 1);
   } else {
-    for (const PixelBox& box : changes) {
+    for (const PixelBox& box : screen_.changed) {
       ConvertBox(frame.pixels.data(), table_, static_cast<uint32_t*>(target->pixels), size_t(target->pitch),
                  view_, box);
       const WindowRect w = WindowRectOf(view_, box);
@@ -267,7 +213,7 @@ bool SdlPlatform::Present() {
     for (int i = 0; i < count; ++i) SDL_BlitSurface(shadow_, &rects[i], surface, &rects[i]);
   if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
 
-  if (!textMode_) changes.Clear();
+  Shown();
   needFullPresent_ = false;
   if (drawn) drawnSinceReading_ = true;
   return drawn;

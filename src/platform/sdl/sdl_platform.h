@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/button_latch.h"
+#include "platform/display_state.h"
 #include "platform/frame_conversion.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -20,7 +21,7 @@ union SDL_Event;
 // and dummy drivers do not, unless SDL_VIDEODRIVER asked for them. Open.
 bool VideoDriverShowsWindows(const std::string& driver, const char* requested);
 
-class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
+class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public Tone, public Process {
  public:
   // Keeps the arguments for the command tail; opens nothing yet.
   SdlPlatform(int argc, char** argv);
@@ -36,12 +37,6 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
 
   // Display
   void SetTitle(const std::string& text) override;
-  void EnterGraphicsMode() override;
-  Raster& Screen() override { return screen_; }
-  void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
-  void EnterTextMode() override;
-  void TextLocate(int row, int column) override;
-  void TextPrint(const std::string& text) override;
   // Mouse: presents any change first, and sleeps until an event when the
   // editor is idle (nothing drawn, nothing moved, no key waiting).
   MouseReading ReadMouse() override;
@@ -80,19 +75,7 @@ class SdlPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   std::string title_ = "Tesselyn";
   bool videoStarted_ = false;
 
-  // What the editor drew.
-  Raster screen_{ScreenWidth, ScreenHeight};
-  ColourRegisters registers_{};
-  bool textMode_ = false;
-  TextCells cells_{};
-  int textRow_ = 1, textColumn_ = 1;
-  bool textDirty_ = true;
-  Raster textFrame_;  // sized when text mode is first shown
-  const ShownColours textColours_ = TextModeColours();
-
-  // What the window shows: screen_.changed says what it does not yet.
-  bool tableValid_ = false;
-  bool tableForText_ = false;       // table_ holds the text-mode colours
+  // What the window shows: Pending says what it does not yet.
   bool needFullPresent_ = true;     // exposed, resized or never drawn
   bool drawnSinceReading_ = false;  // a present showed new content since ReadMouse
   SDL_Surface* surface_ = nullptr;

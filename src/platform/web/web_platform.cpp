@@ -170,8 +170,6 @@ EMSCRIPTEN_KEEPALIVE void tess_type_keys(WebPlatform* self, const char* texts, i
 
 WebPlatform::WebPlatform(const std::string& commandTail)
     : commandTail_(commandTail), rgba_(size_t(ScreenWidth) * ScreenHeight) {
-  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
-  for (auto& row : cells_) row.fill(' ');
   tess_install(this, keyName_, keyCode_);
 }
 
@@ -197,80 +195,28 @@ void WebPlatform::SetTitle(const std::string& text) {
   tess_set_title(text.data(), int(text.size()));
 }
 
-void WebPlatform::EnterGraphicsMode() {
-  textMode_ = false;
-  std::fill(screen_.pixels.begin(), screen_.pixels.end(), uint8_t(0));
-  for (int r = 0; r < ColourRegisterCount; ++r) registers_[size_t(r)] = DefaultColourRegister(r);
-  screen_.MarkAllChanged();
-  screen_.changed.MarkColours();
-}
-
-void WebPlatform::WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) {
-  if (reg < 0 || reg >= ColourRegisterCount) return;
-  const ColourRegister now{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
-  if (RegisterChangesColours(registers_[size_t(reg)], now, reg)) screen_.changed.MarkColours();
-  registers_[size_t(reg)] = now;
-}
-
-void WebPlatform::EnterTextMode() {
-  textMode_ = true;
-  for (auto& row : cells_) row.fill(' ');
-  textRow_ = 1;
-  textColumn_ = 1;
-  textDirty_ = true;
-}
-
-void WebPlatform::TextLocate(int row, int column) {
-  textRow_ = std::clamp(row, 1, TextModeRows);
-  textColumn_ = std::clamp(column, 1, TextModeColumns);
-}
-
-void WebPlatform::TextPrint(const std::string& text) {
-  for (char c : text) {
-    if (textColumn_ > TextModeColumns) {
-      textColumn_ = 1;
-      ++textRow_;
-    }
-    if (textRow_ > TextModeRows) break;
-    cells_[size_t(textRow_ - 1)][size_t(textColumn_ - 1)] = uint8_t(c);
-    ++textColumn_;
-  }
-  textDirty_ = true;
-}
-
 bool WebPlatform::Present() {
-  bool textRendered = false;
-  if (textMode_ && textDirty_) {
-    RenderTextCells(cells_, textFrame_);
-    textDirty_ = false;
-    textRendered = true;
-  }
-  // In text mode the screen's marks wait for the return to graphics mode,
-  // which marks all of it anyway.
-  ChangedArea& changes = screen_.changed;
-  const bool coloursChanged =
-      !tableValid_ || (textMode_ ? !tableForText_ : tableForText_ || changes.ColoursChanged());
+  const PendingFrame pending = Pending();
   // Every pixel of a recoloured index changes: the whole canvas again.
-  const bool full = coloursChanged || textRendered;
-  if (!full && (textMode_ || changes.Count() == 0)) return false;
-  if (coloursChanged) {
-    table_ = PackRgba(textMode_ ? TextModeColours() : ColoursThroughRegisters(registers_));
-    tableValid_ = true;
-    tableForText_ = textMode_;
+  const bool full = pending.recoloured || pending.rendered;
+  if (!full && !pending.marked) return false;
+  if (pending.recoloured) {
+    table_ = PackRgba(ColoursNow());
+    ColoursShown();
   }
-  const Raster& frame = textMode_ ? textFrame_ : screen_;
+  const Raster& frame = *pending.frame;
   const Viewport whole{0, 0, ScreenWidth, ScreenHeight};
   const size_t pitch = ScreenWidth * sizeof(uint32_t);
   if (full) {
     ConvertRows(frame.pixels.data(), table_, rgba_.data(), pitch, whole, 0, ScreenHeight - 1);
     tess_put_box(rgba_.data(), 0, 0, ScreenWidth, ScreenHeight);
   } else {
-    for (const PixelBox& b : changes) {
+    for (const PixelBox& b : screen_.changed) {
       ConvertBox(frame.pixels.data(), table_, rgba_.data(), pitch, whole, b);
       tess_put_box(rgba_.data(), b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
     }
   }
-  if (!textMode_) changes.Clear();
+  Shown();
   drawnSinceReading_ = true;
   return true;
 }

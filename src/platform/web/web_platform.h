@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/button_latch.h"
+#include "platform/display_state.h"
 #include "platform/frame_conversion.h"
 #include "platform/key_table.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/web/web_files.h"
 
-class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, public Process {
+class WebPlatform : public DisplayState, public Mouse, public Keyboard, public Tone, public Process {
  public:
   // Hooks the page's canvas, pointer and key events to this object.
   explicit WebPlatform(const std::string& commandTail);
@@ -28,12 +29,6 @@ class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   // Display
   // The page's title names the file, as the window's does.
   void SetTitle(const std::string& text) override;
-  void EnterGraphicsMode() override;
-  Raster& Screen() override { return screen_; }
-  void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
-  void EnterTextMode() override;
-  void TextLocate(int row, int column) override;
-  void TextPrint(const std::string& text) override;
   // Mouse: presents first, and when nothing was drawn or moved since the
   // last reading, waits for the next input event.
   MouseReading ReadMouse() override;
@@ -71,21 +66,11 @@ class WebPlatform : public Display, public Mouse, public Keyboard, public Tone, 
   std::string commandTail_;
   std::string title_;
 
-  Raster screen_{ScreenWidth, ScreenHeight};
-  ColourRegisters registers_{};
-  bool textMode_ = false;
-  TextCells cells_{};
-  int textRow_ = 1, textColumn_ = 1;
-  bool textDirty_ = true;
-  Raster textFrame_{ScreenWidth, ScreenHeight};
-
   // The canvas's pixels as RGBA bytes, and the colour table they were made
-  // with (for the text mode or for the registers).
+  // with.
   bool drawnSinceReading_ = false;
   std::vector<uint32_t> rgba_;
   PixelTable table_{};
-  bool tableValid_ = false;
-  bool tableForText_ = false;
 
   int mouseX_ = 0, mouseY_ = 0;
   int held_ = 0;             // the buttons down now
