@@ -59,7 +59,7 @@ def start_xvfb(workdir, screen):
     rfd, wfd = os.pipe()
     # A number the server picks itself, so that no other display is hit.
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", screen + "x24", "-nolisten", "tcp",
-                             "-auth", auth], pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             "-auth", auth, "-noreset"], pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             start_new_session=True)
     os.close(wfd)
     number = b""

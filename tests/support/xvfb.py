@@ -38,22 +38,6 @@ def wait_until(predicate, timeout, what):
 
 class XServer:
     def __init__(self, width, height, lsan_suppressions, prefix="tesselyn-xvfb-"):
-        # Under a full parallel run a new server once could not be reached
-        # ("x11 not available"); then another is started.
-        for attempt in range(3):
-            self._start(width, height, prefix)
-            if self._reachable():
-                break
-            self.close()
-            check(attempt < 2, "Xvfb could not be reached")
-        self.env = dict(os.environ, DISPLAY=self.display, XAUTHORITY=self.auth,
-                        SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        # Under the sanitizers: what the system libraries keep at exit is theirs.
-        lsan = self.env.get("LSAN_OPTIONS", "")
-        self.env["LSAN_OPTIONS"] = ((lsan + ":" if lsan else "") + "suppressions=" + lsan_suppressions +
-                                    ":print_suppressions=0")
-
-    def _start(self, width, height, prefix):
         self.dir = tempfile.mkdtemp(prefix=prefix)
         self.auth = os.path.join(self.dir, "auth")
         cookie = secrets.token_hex(16)
@@ -62,7 +46,11 @@ class XServer:
         read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height),
-             "-fbdir", self.dir, "-ardelay", "3000", "-nolisten", "tcp", "-auth", self.auth],
+             "-fbdir", self.dir, "-ardelay", "3000", "-nolisten", "tcp", "-auth", self.auth,
+             # Else the server resets when its last client leaves (an xdotool
+             # search before the program has connected), and a program that
+             # connects during the reset fails with "x11 not available".
+             "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -78,26 +66,14 @@ class XServer:
         os.close(read_fd)
         self.display = ":" + number.decode().strip()
         subprocess.run(["xauth", "-q", "-f", self.auth, "add", self.display, ".", cookie], check=True, timeout=10)
+        self.env = dict(os.environ, DISPLAY=self.display, XAUTHORITY=self.auth,
+                        SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        # Under the sanitizers: what the system libraries keep at exit is theirs.
+        lsan = self.env.get("LSAN_OPTIONS", "")
+        self.env["LSAN_OPTIONS"] = ((lsan + ":" if lsan else "") + "suppressions=" + lsan_suppressions +
+                                    ":print_suppressions=0")
         self.width, self.height = width, height
         self.screen_file = os.path.join(self.dir, "Xvfb_screen0")
-
-    def _reachable(self):
-        x = ctypes.cdll.LoadLibrary("libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        saved = os.environ.get("XAUTHORITY")
-        os.environ["XAUTHORITY"] = self.auth
-        try:
-            dpy = x.XOpenDisplay(self.display.encode())
-        finally:
-            if saved is None:
-                del os.environ["XAUTHORITY"]
-            else:
-                os.environ["XAUTHORITY"] = saved
-        if dpy:
-            x.XCloseDisplay(dpy)
-        return bool(dpy)
 
     def xdotool(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
