@@ -257,9 +257,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       windowMouseY_ = e.button.y;
       int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        latch_.Press(bit);
+        readings_.latch.Press(bit);
       else
-        latch_.Release(bit);
+        readings_.latch.Release(bit);
       break;
     }
     case SDL_KEYDOWN: {
@@ -286,7 +286,7 @@ bool SdlPlatform::DrainStops() const {
   // button change not yet read holds back the events behind it: the reading
   // shows it where it happened, and what came later stays in order.
   if (waitingForKey_) return HasKey();
-  return latch_.Pending();
+  return readings_.latch.Pending();
 }
 
 bool SdlPlatform::HasKey() const {
@@ -307,14 +307,7 @@ void SdlPlatform::WaitForEvents() {
 
 // ---- Mouse
 
-MouseReading SdlPlatform::PeekReading() const {
-  MouseReading r;
-  ScreenPoint p = WindowToScreen(view_, windowMouseX_, windowMouseY_);
-  r.x = std::clamp(p.x, hMin_, hMax_);
-  r.y = std::clamp(p.y, vMin_, vMax_);
-  r.buttons = lastReading_.buttons;
-  return r;
-}
+ScreenPoint SdlPlatform::MouseOnScreen() const { return WindowToScreen(view_, windowMouseX_, windowMouseY_); }
 
 void SdlPlatform::UpdateCapture() {
   // While a button is held the pointer's motion keeps coming from outside
@@ -331,33 +324,24 @@ MouseReading SdlPlatform::ReadMouse() {
   // get its next pass at once to show the pointer again.
   const bool drawn = drawnSinceReading_;
   drawnSinceReading_ = false;
-  if (videoStarted_ && readOnce_ && !drawn && keys_.empty()) {
+  if (videoStarted_ && readings_.AnyTaken() && !drawn && keys_.empty()) {
     // Idle: nothing was drawn since the last reading. Sleep until an event
     // changes what this reading would say, brings a key, or needs a redraw.
     for (;;) {
-      MouseReading next = PeekReading();
-      if (latch_.Pending() || next.x != lastReading_.x || next.y != lastReading_.y || !keys_.empty()) break;
+      const ScreenPoint p = MouseOnScreen();
+      if (readings_.WouldChange(p.x, p.y) || !keys_.empty()) break;
       WaitForEvents();
     }
   }
-  MouseReading r = PeekReading();
-  r.buttons = latch_.Read();
-  lastReading_ = r;
-  readOnce_ = true;
-  return r;
+  const ScreenPoint p = MouseOnScreen();
+  return readings_.Take(p.x, p.y);
 }
 
 void SdlPlatform::SetHorizontalRange(int minimum, int maximum) {
-  if (minimum > maximum) std::swap(minimum, maximum);
-  hMin_ = std::clamp(minimum, 0, ScreenWidth - 1);
-  hMax_ = std::clamp(maximum, 0, ScreenWidth - 1);
+  readings_.SetHorizontalRange(minimum, maximum);
 }
 
-void SdlPlatform::SetVerticalRange(int minimum, int maximum) {
-  if (minimum > maximum) std::swap(minimum, maximum);
-  vMin_ = std::clamp(minimum, 0, ScreenHeight - 1);
-  vMax_ = std::clamp(maximum, 0, ScreenHeight - 1);
-}
+void SdlPlatform::SetVerticalRange(int minimum, int maximum) { readings_.SetVerticalRange(minimum, maximum); }
 
 // ---- Keyboard
 
@@ -383,7 +367,7 @@ std::string SdlPlatform::WaitKey() {
   waitingForKey_ = false;
   // Nothing but the key counts while the editor waits: clicks made then are
   // forgotten, and the next reading has the buttons as they are.
-  latch_.Forget();
+  readings_.latch.Forget();
   auto it =
       std::find_if(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
   std::string key = *it;

@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/button_latch.h"
 #include "platform/display_state.h"
 #include "platform/frame_conversion.h"
+#include "platform/mouse_readings.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/sdl/key_texts.h"
@@ -68,7 +68,7 @@ class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public T
   void QueueKey(const std::string& key);
   // Captures the pointer while a button is held, released when none is.
   void UpdateCapture();
-  MouseReading PeekReading() const;
+  ScreenPoint MouseOnScreen() const;
 
   std::string commandTail_;
   SDL_Window* window_ = nullptr;
@@ -87,12 +87,9 @@ class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public T
 
   // The mouse, in window pixels, and the ranges readings are confined to.
   int windowMouseX_ = 0, windowMouseY_ = 0;
-  ButtonLatch latch_;
-  MouseReading lastReading_;
-  bool readOnce_ = false;
+  MouseReadings readings_;
   bool waitingForKey_ = false;
   bool captured_ = false;
-  int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
 
   std::deque<std::string> keys_;
   bool helpKeyBound_ = false;

@@ -235,9 +235,9 @@ void WebPlatform::PointerButton(int bit, bool down, int x, int y) {
   held_ = down ? held_ | bit : held_ & ~bit;
   if (waitingKey_) return;
   if (down)
-    latch_.Press(bit);
+    readings_.latch.Press(bit);
   else
-    latch_.Release(bit);
+    readings_.latch.Release(bit);
 }
 
 bool WebPlatform::KeyPressed(const DomKey& key) {
@@ -257,45 +257,23 @@ void WebPlatform::QueueKey(const std::string& key) {
 
 // ---- Mouse
 
-MouseReading WebPlatform::PeekReading() const {
-  MouseReading r;
-  r.x = std::clamp(mouseX_, hMin_, hMax_);
-  r.y = std::clamp(mouseY_, vMin_, vMax_);
-  r.buttons = lastReading_.buttons;
-  return r;
-}
-
 MouseReading WebPlatform::ReadMouse() {
   Present();
   // Drawn since the last reading: the editor gets its next pass at once to
   // show the pointer again.
   const bool drawn = drawnSinceReading_;
   drawnSinceReading_ = false;
-  if (readOnce_ && !drawn && keys_.empty()) {
-    for (;;) {
-      MouseReading next = PeekReading();
-      if (latch_.Pending() || next.x != lastReading_.x || next.y != lastReading_.y || !keys_.empty()) break;
-      tess_wait_event();
-    }
+  if (readings_.AnyTaken() && !drawn && keys_.empty()) {
+    while (!readings_.WouldChange(mouseX_, mouseY_) && keys_.empty()) tess_wait_event();
   }
-  MouseReading r = PeekReading();
-  r.buttons = latch_.Read();
-  lastReading_ = r;
-  readOnce_ = true;
-  return r;
+  return readings_.Take(mouseX_, mouseY_);
 }
 
 void WebPlatform::SetHorizontalRange(int minimum, int maximum) {
-  if (minimum > maximum) std::swap(minimum, maximum);
-  hMin_ = std::clamp(minimum, 0, ScreenWidth - 1);
-  hMax_ = std::clamp(maximum, 0, ScreenWidth - 1);
+  readings_.SetHorizontalRange(minimum, maximum);
 }
 
-void WebPlatform::SetVerticalRange(int minimum, int maximum) {
-  if (minimum > maximum) std::swap(minimum, maximum);
-  vMin_ = std::clamp(minimum, 0, ScreenHeight - 1);
-  vMax_ = std::clamp(maximum, 0, ScreenHeight - 1);
-}
+void WebPlatform::SetVerticalRange(int minimum, int maximum) { readings_.SetVerticalRange(minimum, maximum); }
 
 // ---- Keyboard
 
@@ -315,9 +293,9 @@ std::string WebPlatform::WaitKey() {
   keys_.pop_front();
   // Nothing clicked during the wait or just before it is replayed: the next
   // reading starts from the buttons as they are now.
-  latch_ = ButtonLatch();
+  readings_.latch = ButtonLatch();
   for (int bit : {1, 2})
-    if (held_ & bit) latch_.Press(bit);
+    if (held_ & bit) readings_.latch.Press(bit);
   return key;
 }
 

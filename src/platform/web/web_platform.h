@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/button_latch.h"
 #include "platform/display_state.h"
 #include "platform/frame_conversion.h"
 #include "platform/key_table.h"
+#include "platform/mouse_readings.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/web/web_files.h"
@@ -61,7 +61,6 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   void QueueKey(const std::string& key);
   // Puts what changed on the canvas; true when anything did.
   bool Present();
-  MouseReading PeekReading() const;
 
   std::string commandTail_;
   std::string title_;
@@ -75,10 +74,7 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   int mouseX_ = 0, mouseY_ = 0;
   int held_ = 0;             // the buttons down now
   bool waitingKey_ = false;  // inside WaitKey: clicks do not count
-  ButtonLatch latch_;
-  MouseReading lastReading_;
-  bool readOnce_ = false;
-  int hMin_ = 0, hMax_ = ScreenWidth - 1, vMin_ = 0, vMax_ = ScreenHeight - 1;
+  MouseReadings readings_;
 
   std::deque<std::string> keys_;
   bool helpKeyBound_ = false;
