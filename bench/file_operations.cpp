@@ -128,38 +128,6 @@ struct Scene {
   }
 };
 
-void BM_LoadIcon(benchmark::State& state) {
-  Scene scene;
-  auto bytes = EncodeIcon(scene.ed);
-  WriteBytes(scene.folder.HostName("bench.ico"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  const std::string name = scene.folder.EditorName("bench.ico");
-  std::string result;
-  for (auto _ : state) {
-    scene.ed.state.FileName = name;
-    result = CountedLoad(scene.ed);
-    benchmark::DoNotOptimize(result.data());
-  }
-  if (!LoadSucceeded(result)) state.SkipWithError("the icon did not load");
-}
-
-// Each save goes to a name that does not exist, so no question is asked;
-// removing the file is outside the timing (and outside SaveIcon's count).
-void BM_SaveIconNewName(benchmark::State& state) {
-  Scene scene;
-  const std::string name = scene.folder.EditorName("saved.ico");
-  const std::string host = scene.folder.HostName("saved.ico");
-  std::string result;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ::unlink(host.c_str());
-    scene.ed.state.FileName = name;
-    state.ResumeTiming();
-    result = CountedSave(scene.ed);
-    benchmark::DoNotOptimize(result.data());
-  }
-  if (result != "Save complete") state.SkipWithError("nothing was saved");
-}
-
 // Loads one file again and again.
 void LoadBench(benchmark::State& state, const std::vector<uint8_t>& bytes, const char* file) {
   Scene scene;
@@ -174,19 +142,18 @@ void LoadBench(benchmark::State& state, const std::vector<uint8_t>& bytes, const
   if (!LoadSucceeded(result)) state.SkipWithError(("the file did not load: " + result).c_str());
 }
 
-void BM_Load32BitIcon(benchmark::State& state) { LoadBench(state, ThirtyTwoBitIcon(), "bench32.ico"); }
-
-// The PNG the editor saves (stored, not compressed): the inflate's table
-// work is small beside the checksums and the colour numbering.
-void BM_LoadPng(benchmark::State& state) {
+void BM_LoadIcon(benchmark::State& state) {
   Scene scene;
-  LoadBench(state, EncodePng(scene.ed), "bench.png");
+  auto bytes = EncodeIcon(scene.ed);
+  LoadBench(state, std::vector<uint8_t>(bytes.begin(), bytes.end()), "bench.ico");
 }
 
-void BM_SavePngNewName(benchmark::State& state) {
+// Each save goes to a name that does not exist, so no question is asked;
+// removing the file is outside the timing (and outside SaveIcon's count).
+void SaveBench(benchmark::State& state, const char* file) {
   Scene scene;
-  const std::string name = scene.folder.EditorName("saved.png");
-  const std::string host = scene.folder.HostName("saved.png");
+  const std::string name = scene.folder.EditorName(file);
+  const std::string host = scene.folder.HostName(file);
   std::string result;
   for (auto _ : state) {
     state.PauseTiming();
@@ -199,18 +166,20 @@ void BM_SavePngNewName(benchmark::State& state) {
   if (result != "Save complete") state.SkipWithError("nothing was saved");
 }
 
-void BM_ImportBitmap(benchmark::State& state) {
+void BM_SaveIconNewName(benchmark::State& state) { SaveBench(state, "saved.ico"); }
+
+void BM_Load32BitIcon(benchmark::State& state) { LoadBench(state, ThirtyTwoBitIcon(), "bench32.ico"); }
+
+// The PNG the editor saves (stored, not compressed): the inflate's table
+// work is small beside the checksums and the colour numbering.
+void BM_LoadPng(benchmark::State& state) {
   Scene scene;
-  WriteBytes(scene.folder.HostName("bench.bmp"), EightBitBitmap());
-  const std::string name = scene.folder.EditorName("bench.bmp");
-  std::string result;
-  for (auto _ : state) {
-    scene.ed.state.FileName = name;
-    result = CountedLoad(scene.ed);
-    benchmark::DoNotOptimize(result.data());
-  }
-  if (!LoadSucceeded(result)) state.SkipWithError("the bitmap did not import");
+  LoadBench(state, EncodePng(scene.ed), "bench.png");
 }
+
+void BM_SavePngNewName(benchmark::State& state) { SaveBench(state, "saved.png"); }
+
+void BM_ImportBitmap(benchmark::State& state) { LoadBench(state, EightBitBitmap(), "bench.bmp"); }
 
 // The 766 bytes alone, without the file system.
 void BM_EncodeIcon(benchmark::State& state) {
