@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this tree with debhelper (debian/), the
+# headless tests included, into build-deb/:
+#   build-deb/tesselyn_<version>-1_amd64.deb   (and the source package beside it)
+# The tree is copied first, so the build leaves it as it was.
+#   scripts/build-deb.sh [--werror]     --werror: warnings fail the build
+# Needs what scripts/setup-debian.sh installs (debhelper, devscripts).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+flags_append=""
+case "${1:-}" in
+  "") ;;
+  --werror) flags_append=-Werror ;;
+  *) echo "usage: scripts/build-deb.sh [--werror]" >&2; exit 2 ;;
+esac
+
+for tool in dpkg-buildpackage dh dpkg-parsechangelog; do
+  command -v "$tool" > /dev/null || { echo "build-deb: $tool not found (bash scripts/setup-debian.sh installs it)" >&2; exit 1; }
+done
+
+version=$(sed -n 's/^project(Tesselyn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+if [ "${package_version%-*}" != "$version" ]; then
+  echo "build-deb: debian/changelog is at $package_version but the program at $version;" \
+       "add an entry first: dch -v $version-1" >&2
+  exit 1
+fi
+
+out=build-deb
+tree=$out/tesselyn-$version
+rm -rf "$out"
+mkdir -p "$tree"
+# The files of the tree, new ones included, without build folders and other
+# ignored files; a deleted file is left out.
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf - | tar -xf - -C "$tree"
+else
+  tar --exclude='./build*' --exclude=./out --exclude=node_modules -cf - . | tar -xf - -C "$tree"
+fi
+# The upstream tarball is the tree without its packaging.
+tar -C "$out" --exclude="tesselyn-$version/debian" --sort=name --owner=0 --group=0 --numeric-owner \
+    -cJf "$out/tesselyn_$version.orig.tar.xz" "tesselyn-$version"
+
+export DEB_CFLAGS_APPEND=$flags_append DEB_CXXFLAGS_APPEND=$flags_append
+(cd "$tree" && dpkg-buildpackage -us -uc -j"$(nproc)")
+
+deb=$out/tesselyn_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+[ -f "$deb" ] || { echo "build-deb: no $deb was made" >&2; exit 1; }
+echo "build-deb: $deb ($(stat -c %s "$deb") bytes)"
