@@ -2,6 +2,8 @@
 # Builds Tesselyn and runs the whole test suite.
 #   scripts/run-tests.sh             the normal build, in build/
 #   scripts/run-tests.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
+# The normal run then checks the Debian package (scripts/check-deb.sh) where
+# its tools are installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +25,16 @@ fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+
+# The Debian package: built, linted and installed into a clean Debian 12 root.
+if [ "$build" = build ]; then
+  missing=()
+  for tool in dpkg-buildpackage dh lintian hardening-check appstreamcli mmdebstrap; do
+    command -v "$tool" > /dev/null || missing+=("$tool")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    scripts/check-deb.sh
+  else
+    echo "The package checks are left out: ${missing[*]} not found (scripts/setup-debian.sh installs them)"
+  fi
+fi

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   valgrind emscripten chromium
   libxtst6 libx11-6
+  debhelper devscripts lintian appstream mmdebstrap
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
 # where there is none); Debian's npm only goes with Debian's node.

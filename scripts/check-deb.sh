@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Debian package's checks, run by scripts/run-tests.sh when their tools
+# are installed:
+#   1. scripts/build-deb.sh --werror: the package, hardened, with the headless tests;
+#   2. lintian at its default level and at -I --pedantic: nothing to say (what
+#      cannot apply outside Debian's archive is overridden in debian/, with why);
+#   3. hardening-check: PIE, stack protector, fortify, RELRO and bindnow;
+#   4. the packaged software-centre entry under appstreamcli;
+#   5. tests/install/deb_install_test.sh: a clean Debian 12 root gets the
+#      package, shows the first screen, and loses every trace of it again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() { echo "check-deb: $*" >&2; exit 1; }
+step() { echo "check-deb: $* ($((SECONDS - started)) s)"; }
+started=$SECONDS
+
+log=$(mktemp --suffix=-build-deb.log)
+scripts/build-deb.sh --werror > "$log" 2>&1 || {
+  tail -n 60 "$log" >&2
+  fail "the package did not build (the whole log: $log)"
+}
+rm -f "$log"
+package_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+deb=build-deb/tesselyn_${package_version}_$arch.deb
+step "built $deb, $(stat -c %s "$deb") bytes"
+
+# lintian tells the superuser on stderr that it would rather not be run so.
+for level in "" "-I --pedantic"; do
+  # shellcheck disable=SC2086
+  said=$(lintian $level "build-deb/tesselyn_${package_version}_$arch.changes" \
+    2> >(grep -v 'running with root privileges' >&2)) || fail "lintian $level failed: $said"
+  [ -z "$said" ] || fail "lintian ${level:-(default level)} reports:"$'\n'"$said"
+done
+step "lintian: nothing at the default level nor at -I --pedantic"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+hardening-check --nocfprotection "$unpacked/usr/bin/tesselyn" || fail "hardening-check finds the program unprotected"
+appstreamcli validate --no-net --pedantic "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
+  fail "appstreamcli finds fault with the packaged metainfo"
+step "hardening-check and appstreamcli"
+
+tests/install/deb_install_test.sh "$deb" "build-deb/tesselyn-${package_version%-*}/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/tools/replay_session"
+step "installed into a clean Debian 12 root and removed"
