@@ -5,7 +5,8 @@
 #   2. lintian at its default level and at -I --pedantic: nothing to say (what
 #      cannot apply outside Debian's archive is overridden in debian/, with why);
 #   3. hardening-check: PIE, stack protector, fortify, RELRO and bindnow;
-#   4. the packaged software-centre entry under appstreamcli;
+#   4. the packaged software-centre entry under appstreamcli, and the
+#      package's own window test (debian/tests) on the unpacked program;
 #   5. tests/install/deb_install_test.sh: a clean Debian 12 root gets the
 #      package, shows the first screen, and loses every trace of it again.
 set -euo pipefail
@@ -42,6 +43,10 @@ hardening-check --nocfprotection "$unpacked/usr/bin/tesselyn" || fail "hardening
 appstreamcli validate --no-net --pedantic "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
   fail "appstreamcli finds fault with the packaged metainfo"
 step "hardening-check and appstreamcli"
+
+# The package's own test of the program (autopkgtest), on the unpacked files.
+PATH=$unpacked/usr/bin:$PATH AUTOPKGTEST_TMP=$unpacked debian/tests/window-session ||
+  fail "debian/tests/window-session failed"
 
 tests/install/deb_install_test.sh "$deb" "build-deb/tesselyn-${package_version%-*}/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/tools/replay_session"
 step "installed into a clean Debian 12 root and removed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The steps of deb_install_test.sh inside the fresh root (mmdebstrap's hook):
-#   deb_install_steps.sh ROOT PACKAGE.deb EXPECTED.rgb
+#   deb_install_steps.sh ROOT PACKAGE.deb EXPECTED.rgb SCRATCH-FOLDER
 set -euo pipefail
 root=$1
 deb=$2
 expected=$3
+scratch=$4
 here=$(dirname "$(realpath "$0")")
 fail() { echo "deb install: $*" >&2; exit 1; }
 inside() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
@@ -15,11 +16,11 @@ listing() {
   inside find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp \
     -o -path /var/cache -o -path /var/log -o -path /var/lib/apt -o -name '*-old' \) -prune -o -print | sort
 }
-listing > "$root/../before"
+listing > "$scratch/before"
 
 cp "$deb" "$root/tmp/tesselyn.deb"
-inside apt-get install -y -q /tmp/tesselyn.deb > "$root/../install.log" 2>&1 || {
-  cat "$root/../install.log" >&2
+inside apt-get install -y -q /tmp/tesselyn.deb > "$scratch/install.log" 2>&1 || {
+  cat "$scratch/install.log" >&2
   fail "apt-get could not install the package"
 }
 [ "$(inside tesselyn --version)" = "Tesselyn $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ] ||
@@ -47,21 +48,20 @@ display() { inside env DISPLAY=":$number" "$@"; }
 
 display SDL_AUDIODRIVER=dummy tesselyn > "$root/tmp/program.log" 2>&1 &
 program=$!
-window=$(display timeout 20 xdotool search --sync --name 'Tesselyn$' | head -n 1) ||
+display timeout 20 xdotool search --sync --name 'Tesselyn$' > /dev/null ||
   fail "no window titled Tesselyn: $(cat "$root/tmp/program.log")"
 display xdotool mousemove 100 330
 python3 "$here/first_screen.py" "$root/tmp/fb/Xvfb_screen0" "$expected" || fail "the first screen is not the expected one"
 stop
 trap - EXIT
 
-inside apt-get purge -y -q tesselyn > "$root/../remove.log" 2>&1 &&
-  inside apt-get autoremove --purge -y -q >> "$root/../remove.log" 2>&1 || {
-  cat "$root/../remove.log" >&2
+if ! { inside apt-get purge -y -q tesselyn && inside apt-get autoremove --purge -y -q; } > "$scratch/remove.log" 2>&1; then
+  cat "$scratch/remove.log" >&2
   fail "apt-get could not remove the package"
-}
+fi
 rm -f "$root/tmp/tesselyn.deb"
-listing > "$root/../after"
-diff "$root/../before" "$root/../after" > "$root/../left" || {
-  sed 's/^/  /' "$root/../left" >&2
+listing > "$scratch/after"
+diff "$scratch/before" "$scratch/after" > "$scratch/left" || {
+  sed 's/^/  /' "$scratch/left" >&2
   fail "installing and removing the package changed these files"
 }

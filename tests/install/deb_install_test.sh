@@ -21,6 +21,6 @@ trap 'rm -rf "$work"' EXIT
 # The hook runs outside the root with the root's path as $1 and its /dev,
 # /proc and /sys mounted.
 mmdebstrap --quiet --variant=apt --include=xvfb,xdotool \
-  --customize-hook="bash $here/deb_install_steps.sh \"\$1\" $deb $work/expected.rgb" \
+  --customize-hook="bash $here/deb_install_steps.sh \"\$1\" $deb $work/expected.rgb $work" \
   bookworm "$work/root" "$mirror" < /dev/null
 echo "deb install: ok"
