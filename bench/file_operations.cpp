@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/png_encoder.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/catch_all.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/saved_bytes.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/graphics.h"
+#include "render/pointer.h"
 
 namespace {
 

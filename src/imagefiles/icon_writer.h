@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 constexpr size_t IconFileSize = 766;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Opaque cells in their palette colours, transparent cells with alpha 0.
 // The hot spot has no place in a PNG file and is not kept.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Given the icon file's bytes: ".png" (any case) gives a 32 x 32 RGBA PNG
 // instead; ".cur" the icon bytes as a cursor (resource type 2), whose

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/key_commands.h"
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
+#include "model/coords.h"
 #include "support/loop_driver.h"
 #include "support/rig.h"
 #include "support/screen_text.h"

@@ -7,9 +7,9 @@
 
 #include "core/start_up.h"
 #include "imagefiles/file_fixture.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/png_encoder.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/failing_display.h"
 #include "support/rig.h"

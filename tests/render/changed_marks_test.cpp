@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
+#include "model/coords.h"
 #include "platform/headless_platform.h"
 #include "support/loop_driver.h"
 
