@@ -4,7 +4,7 @@
 // in the order the picture first uses them, from the bottom row up and left
 // to right; a 17th colour (a 16th beside white) is refused.
 #include "imagefiles/rgba_picture.h"
-#include "model/editor.h"
+#include "model/picture.h"
 
 constexpr int NoColour = -1;
 

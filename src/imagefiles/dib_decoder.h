@@ -4,7 +4,7 @@
 // counts them (64), 32 rows of AND mask.
 #include "imagefiles/byte_span.h"
 #include "imagefiles/rgba_picture.h"
-#include "model/editor.h"
+#include "model/picture.h"
 
 struct DibInfo {
   bool is32x32 = false;

@@ -225,7 +225,7 @@ TEST(MenuCommands, SaveInTheSketchPadWritesTheZeroedGrid) {
 
   Editor zeroed;
   zeroed.palette = DefaultPalette;
-  auto expected = EncodeIcon(zeroed);
+  auto expected = EncodeIcon(PictureOf(zeroed));
   EXPECT_EQ(Session::FileBytes(name), std::vector<uint8_t>(expected.begin(), expected.end()));
 }
 

@@ -109,7 +109,7 @@ struct Session {
     Editor source;
     for (auto& column : source.icon.cell) column.fill(fill);
     source.palette = palette;
-    auto bytes = EncodeIcon(source);
+    auto bytes = EncodeIcon(PictureOf(source));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
