@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/history.h"
 #include "platform/platform.h"
 
 // 32 x 32 cells addressed cell[x][y], x the column, y the row (0 at the top).
@@ -96,4 +97,5 @@ struct Editor {
   EditorState state;
   PointerSprite sprite;
   GraphicsState gfx;
+  History history;
 };
