@@ -9,13 +9,13 @@
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
 #include "commands/undo_commands.h"
-#include "core/catch_all.h"
-#include "core/palette_clicks.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
 #include "platform/keyboard.h"
+#include "render/channel_markers.h"
+#include "render/file_name_display.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 
 namespace {
 

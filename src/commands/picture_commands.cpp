@@ -1,9 +1,9 @@
 #include "commands/picture_commands.h"
 
 #include "commands/picture_redraw.h"
-#include "core/catch_all.h"
-#include "core/picture_state.h"
-#include "core/picture_transforms.h"
+#include "model/catch_all.h"
+#include "model/picture_state.h"
+#include "model/picture_transforms.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // one cell left, right, up and down, wrapping around.
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Whether the key text is one of the commands' keys.
 bool IsPictureCommandKey(const std::string& key);

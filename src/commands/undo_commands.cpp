@@ -1,9 +1,9 @@
 #include "commands/undo_commands.h"
 
 #include "commands/picture_redraw.h"
-#include "core/catch_all.h"
-#include "core/picture_state.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
+#include "model/picture_state.h"
+#include "render/file_name_display.h"
 
 namespace {
 

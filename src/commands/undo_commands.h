@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo, and the bracketing of every event that may change the
 // picture into one history step.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Takes the picture as it is before an event (a key, or a press until its
 // release); a change still open is ended first.

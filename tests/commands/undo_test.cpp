@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "commands/undo_commands.h"
-#include "core/picture_state.h"
+#include "model/picture_state.h"
 #include "render/palette_programming.h"
 #include "render/screen_layout.h"
 #include "session.h"
@@ -25,19 +25,17 @@ std::string F(int n) { return std::string(1, '\0') + char(58 + n); }
 // An icon of all sixteen colours and transparent cells, a tinted palette and
 // the hot spot at (5, 5), written as a file.
 void WritePatternIcon(const std::string& path, int shift) {
-  Editor source;
+  IconPicture source;
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y) source.icon.cell[size_t(x)][size_t(y)] = (x * 7 + y * 3 + shift) % 17 - 1;
   source.palette = DefaultPalette;
   source.palette.entry[4].level = {200, 40, 90};
-  source.state.HotSpotX = source.state.HotSpotY = 5;
+  source.HotSpotX = source.HotSpotY = 5;
   auto bytes = EncodeIcon(source);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// The editor on a loaded pattern icon with every panel out, and a second
-// icon beside it.
 // A path as typed, where names take "\" for "/".
 std::string Typed(std::string path) {
   for (char& c : path)
@@ -45,6 +43,8 @@ std::string Typed(std::string path) {
   return path;
 }
 
+// The editor on a loaded pattern icon with every panel out, and a second
+// icon beside it.
 struct UndoSession : Session {
   std::string first = Typed(folder / "first.ico"), second = Typed(folder / "second.ico");
 

@@ -1,4 +1,4 @@
-#include "core/picture_transforms.h"
+#include "model/picture_transforms.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // with it.
 #include <vector>
 
-#include "core/editor.h"
-#include "core/history.h"
+#include "model/editor.h"
+#include "model/history.h"
 
 PictureState CapturePicture(const Editor& ed);
 

@@ -1,8 +1,8 @@
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 
-#include "core/history.h"
-#include "core/pointer.h"
+#include "model/history.h"
 #include "render/graphics.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/picture_state.h"
+#include "model/picture_state.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The whole-picture commands on the cells and the hot spot.
-#include "core/editor.h"
+#include "model/editor.h"
 
 enum class PictureTransform {
   FlipLeftRight,
