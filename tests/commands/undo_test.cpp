@@ -357,6 +357,9 @@ TEST(Undo, TheTitleMarksUnsavedChanges) {
   EXPECT_EQ(t.hp.title, "first.ico * - Tesselyn");
   t.Load(t.second);
   EXPECT_EQ(t.hp.title, "second.ico - Tesselyn");
+  t.Load(t.first);  // from a saved icon to another
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+  t.Load(t.second);
   t.Type({F(3)});
   EXPECT_EQ(t.hp.title, "second.ico * - Tesselyn");
   t.Menu(NewItem);
