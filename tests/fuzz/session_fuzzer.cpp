@@ -41,10 +41,32 @@ class MemoryFiles : public Files {
 };
 
 const std::string Keys[] = {
-    "\x1a", "\x19", CtrlShiftZKey, std::string("\0=", 2), std::string("\0>", 2), std::string("\0?", 2),
-    std::string("\0@", 2), std::string("\0A", 2), std::string("\0B", 2), std::string("\0C", 2),
-    std::string("\0D", 2), "r", "g", "b", "7", "+", "-", "\b", std::string("\0S", 2), "\r", "\x1b", " ",
-    "\x0c", "\x13", "a", "\x07",
+    "\x1a",
+    "\x19",
+    CtrlShiftZKey,
+    std::string("\0=", 2),
+    std::string("\0>", 2),
+    std::string("\0?", 2),
+    std::string("\0@", 2),
+    std::string("\0A", 2),
+    std::string("\0B", 2),
+    std::string("\0C", 2),
+    std::string("\0D", 2),
+    "r",
+    "g",
+    "b",
+    "7",
+    "+",
+    "-",
+    "\b",
+    std::string("\0S", 2),
+    "\r",
+    "\x1b",
+    " ",
+    "\x0c",
+    "\x13",
+    "a",
+    "\x07",
 };
 
 struct World {
