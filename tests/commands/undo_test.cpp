@@ -160,6 +160,17 @@ TEST(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
       {"shift right", [](UndoSession& t) { t.Type({F(8)}); }},
       {"shift up", [](UndoSession& t) { t.Type({F(9)}); }},
       {"shift down", [](UndoSession& t) { t.Type({F(10)}); }},
+      // What is popped in is not drawn, and must not be.
+      {"flip, the matrix in", [](UndoSession& t) { t.Type({F(3)}); },
+       [](UndoSession& t) {
+         t.Click(31.5, -3.5);
+         t.AwayFromTheMenu();
+       }},
+      {"failed Load, the palette in", [](UndoSession& t) { t.Load(Typed(t.folder / "missing.ico")); },
+       [](UndoSession& t) {
+         t.Click(43, 3.5);
+         t.AwayFromTheMenu();
+       }},
   };
   for (const StepCase& c : cases) {
     UndoSession t;
