@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "core/coords.h"
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_writer.h"
+#include "model/coords.h"
 #include "platform/posix_files.h"
 #include "platform/posix_io.h"
 #include "platform/save_record.h"
@@ -85,7 +85,7 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
   ASSERT_TRUE(folder.ok() && home.ok());
   const std::string state = home / "tesselyn", name = folder / "ship.ico";
   ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
-  Editor painted;
+  IconPicture painted;
   for (auto& column : painted.icon.cell) column.fill(5);
   const auto icon = EncodeIcon(painted);
   Bytes torn(2000, 0x33);
@@ -98,8 +98,8 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
   ASSERT_EQ(::stat(name.c_str(), &st), 0);
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   WriteFile(state + "/save-" + std::to_string(ended) + "-abcdef",
-            EncodeSaveRecord(
-                {uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), name, {icon.begin(), icon.end()}}));
+            EncodeSaveRecord(SaveRecord{
+                uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), name, {icon.begin(), icon.end()}}));
   ::close(fd);
 
   Rig rig;

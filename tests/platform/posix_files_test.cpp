@@ -15,9 +15,9 @@
 #include <limits>
 #include <string>
 
-#include "core/editor.h"
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_reader.h"
+#include "model/editor.h"
 #include "platform/posix_io.h"
 #include "platform/save_record.h"
 
