@@ -99,7 +99,8 @@ class World:
         return ["setpriv", "--reuid=%d" % NOBODY_UID, "--regid=%d" % NOGROUP, "--clear-groups", self.tool] + args
 
     def records(self):
-        return [n for n in os.listdir(self.state) if n.startswith("save-")]
+        folder = os.path.join(self.state, "tesselyn")
+        return [n for n in os.listdir(folder) if n.startswith("save-")] if os.path.isdir(folder) else []
 
     def start(self, env=None):
         """Starts as the editor does, as nobody: the start's alert."""
@@ -409,6 +410,53 @@ def case_injected_kills(world, checks, before):
     return 0
 
 
+def case_restore_failure(world, checks):
+    """Errors injected into an in-place save and into putting the old bytes
+    back: a restore that fails is reported, and its record then makes the
+    file the new one at the next start; one that works leaves the old file."""
+    if shutil.which("strace") is None:
+        print("no strace: the restore failures are skipped")
+        return SKIP
+    short = b"the old icon"
+    # (what, old bytes, the errors: system call, error, from which of the
+    # target's calls on (+: every later one too), message, file afterwards)
+    cases = [
+        ("the sync after the cut fails", OLD, [("fsync", "EIO", "0")], "Save failed: old file not put back", "new"),
+        ("the sync fails, the file is put back", short, [("fsync", "EIO", "0")], "Save failed: cannot write the file",
+         "old"),
+        ("the sync fails, and so does every later one", short, [("fsync", "EIO", "0+")],
+         "Save failed: old file not put back", "new"),
+        ("the sync fails, and so does the cut back", short, [("fsync", "EIO", "0"), ("ftruncate", "EIO", "0+")],
+         "Save failed: old file not put back", "new"),
+    ]
+    for index, (what, old, errors, expected, after) in enumerate(cases):
+        d = world.folder("restore-%d" % index)
+        os.chown(d, *NOBODY)
+        name = os.path.join(d, "icon.ico")
+        prepare(name, old, NOBODY, 0o644)
+        os.link(name, os.path.join(d, "other.ico"))
+        command = world.command([name, "5"])
+        # The target's first sync comes after the record's and its folder's;
+        # its first cut is the save's (old is longer) or the put-back's.
+        injections = []
+        for call, error, when in errors:
+            ordinal = 3 if call == "fsync" else 1
+            injections += ["-e", "inject=%s:error=%s:when=%d%s" % (call, error, ordinal, "+" if "+" in when else "")]
+        prepare(name, old, NOBODY, 0o644)
+        done = subprocess.run(["strace", "-qq", "-o", "/dev/null"] + injections + command, capture_output=True,
+                              text=True, env=world.env)
+        message = done.stdout.strip()
+        checks.expect(message == expected, "%s: %r, wanted %r" % (what, message, expected))
+        left = world.records()
+        checks.expect(len(left) == (1 if after == "new" else 0), "%s: records left %r" % (what, left))
+        notice = world.start()
+        wanted = world.reference(5) if after == "new" else old
+        checks.expect(read(name) == wanted, "%s: the file is the %s one after the next start" % (what, after))
+        checks.expect((notice == NOTICE) == (after == "new"), "%s: the start said %r" % (what, notice))
+        checks.expect(world.records() == [], "%s: no record after the next start" % what)
+    return 0
+
+
 def case_state_folder(world, checks):
     """Without a state folder of nobody's own, a file that can only be written
     in place is refused untouched; the rename route needs none."""
@@ -565,7 +613,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--case", required=True, choices=["owners", "failures", "full-disk", "not-regular", "kills",
-                                                          "injected-kills", "state-folder", "attributes", "fat"])
+                                                          "injected-kills", "restore-failure", "state-folder", "attributes",
+                                                          "fat"])
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--before", action="store_true", help="count torn files of a tool without --start")
     args = parser.parse_args()
@@ -589,6 +638,8 @@ def main():
             case_not_regular(world, checks)
         elif args.case == "injected-kills":
             status = case_injected_kills(world, checks, args.before)
+        elif args.case == "restore-failure":
+            status = case_restore_failure(world, checks)
         elif args.case == "state-folder":
             case_state_folder(world, checks)
         elif args.case == "attributes":
