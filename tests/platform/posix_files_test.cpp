@@ -470,6 +470,18 @@ TEST_F(RecordTest, AnInPlaceSaveKeepsARecordOnlyWhileItWrites) {
   EXPECT_EQ(st.st_mode & 0777, 0700u) << "the state folder is made private";
 }
 
+// Reading the old file whole would take a terabyte (or fail for want of
+// it); only the bytes the icon covers are read. (Time and memory of such a
+// save: scripts/measure-big-save.py.)
+TEST_F(RecordTest, AnInPlaceSaveOverAHugeFileReadsOnlyWhatItOverwrites) {
+  const std::string big = folder / "big.ico";
+  WriteFile(big, Bytes{1, 2, 3});
+  if (::truncate(big.c_str(), off_t(1) << 40) != 0) GTEST_SKIP() << "no sparse terabyte file here";
+  ASSERT_EQ(::link(big.c_str(), (folder / "other.ico").c_str()), 0);
+  EXPECT_EQ(files.WriteWholeFile(big, icon.data(), icon.size()), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(folder / "other.ico"), icon);
+}
+
 TEST_F(RecordTest, ARecordLeftByAKilledSaveIsFinished) {
   WriteFile(folder / "icon.ico", old);
   Torn(folder / "icon.ico");

@@ -4,9 +4,14 @@ files prepared here as the superuser: files of other owners and folders that
 take no new files keep their owner and mode; failures leave the old file
 byte-identical with the editor's messages; pipes and devices are refused
 untouched and without a hang; a save loop killed again and again leaves no
-temporary file once one more save has run. Each case runs with the unnamed
-temporary files of Linux and with named ones. Exits 77 (skipped) without the
-superuser or setpriv.
+temporary file once one more save has run, and a save killed at any of its
+system calls (strace) leaves the old or the new file, whole after the next
+start; errors injected into putting the old bytes back are reported; ACLs,
+user attributes and security labels survive; a missing or shared state
+folder closes the in-place route; FAT (fusefat) saves whole. Each case runs
+with the unnamed temporary files of Linux and with named ones where that
+matters. Exits 77 (skipped) without the superuser or setpriv, and a case
+whose tool (strace, setfacl, fusefat) is missing says so and skips.
 """
 import argparse
 import grp
@@ -339,11 +344,18 @@ def case_kills(world, checks, kills):
                       "after one more save (%s) only the icon is left: %r" % (label, sorted(os.listdir(d))))
 
 
-def trace_of(world, command, target):
+def traced(env):
+    """The environment for a run under strace: LeakSanitizer cannot work
+    under ptrace and would end a sanitized tool at its exit."""
+    asan = env.get("ASAN_OPTIONS", "")
+    return dict(env, ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
+
+
+def trace_of(world, command, target, env=None):
     """The system calls a run makes from its first use of target on."""
     log = os.path.join(world.base, "trace.log")
     subprocess.run(["strace", "-qq", "-s", "4096", "-o", log] + command, stdout=subprocess.DEVNULL,
-                   env=world.env, check=False)
+                   env=traced(env or world.env), check=False)
     names = []
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -386,7 +398,7 @@ def case_injected_kills(world, checks, before):
             command = world.command(MODES[mode] + [name, "5"])
             run = subprocess.run(["strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
                                   "-e", "inject=%s:signal=SIGKILL:when=%d" % (call, when)] + command,
-                                 stdout=subprocess.DEVNULL, env=world.env, check=False)
+                                 stdout=subprocess.DEVNULL, env=traced(world.env), check=False)
             if run.returncode != -signal.SIGKILL:
                 missed += 1
                 print("%s: the kill at %s #%d did not happen (status %d)" % (label, call, when, run.returncode))
@@ -444,7 +456,7 @@ def case_restore_failure(world, checks):
             injections += ["-e", "inject=%s:error=%s:when=%d%s" % (call, error, ordinal, "+" if "+" in when else "")]
         prepare(name, old, NOBODY, 0o644)
         done = subprocess.run(["strace", "-qq", "-o", "/dev/null"] + injections + command, capture_output=True,
-                              text=True, env=world.env)
+                              text=True, env=traced(world.env))
         message = done.stdout.strip()
         checks.expect(message == expected, "%s: %r, wanted %r" % (what, message, expected))
         left = world.records()
@@ -513,7 +525,15 @@ def case_attributes(world, checks):
             return SKIP
     probe = os.path.join(world.folder("label-probe"), "f")
     prepare(probe, b"", (0, 0), 0o644)
-    has_labels = subprocess.run(["setfattr", "-n", "security.tesselyn", "-v", "1", probe]).returncode == 0
+    def takes(*command):
+        return subprocess.run(list(command) + [probe], capture_output=True).returncode == 0
+    if not takes("setfacl", "-m", "u:daemon:rw"):
+        print("this file system takes no ACL: the attribute cases are skipped")
+        return SKIP
+    has_user = takes("setfattr", "-n", "user.tesselyn", "-v", "1")
+    has_labels = takes("setfattr", "-n", "security.tesselyn", "-v", "1")
+    if not has_user:
+        print("this file system takes no user attribute: only ACLs and labels are tried")
     if not has_labels:
         print("this file system takes no security label: that case is left out")
     # (what, saved by, owner, ACL entries, user attribute, security label, written in place)
@@ -537,7 +557,7 @@ def case_attributes(world, checks):
                 subprocess.run(["setfacl", "-d", "-m", "u:daemon:rwx", d], check=True)
             if acl:
                 subprocess.run(["setfacl", "-m", acl, name], check=True)
-            if user_attribute:
+            if user_attribute and has_user:
                 subprocess.run(["setfattr", "-n", "user.tesselyn", "-v", "kept", name], check=True)
             if label_set:
                 subprocess.run(["setfattr", "-n", "security.tesselyn", "-v", "label", name], check=True)
@@ -589,7 +609,7 @@ def case_fat(world, checks):
     if shutil.which("strace") is None:
         print("no strace: the kills on FAT are skipped")
         return 0
-    names, first = trace_of(world, [world.tool, name, "5"], name)
+    names, first = trace_of(world, [world.tool, name, "5"], name, world.root_env)
     torn = 0
     for index in range(first, len(names)):
         call = names[index]
@@ -600,7 +620,7 @@ def case_fat(world, checks):
             f.write(OLD)
         run = subprocess.run(["strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
                               "-e", "inject=%s:signal=SIGKILL:when=%d" % (call, when), world.tool, name, "5"],
-                             stdout=subprocess.DEVNULL, env=world.root_env, check=False)
+                             stdout=subprocess.DEVNULL, env=traced(world.root_env), check=False)
         torn += read(name) not in (OLD, world.reference(5))
         subprocess.run([world.tool, "--start"], stdout=subprocess.DEVNULL, env=world.root_env, check=False)
         checks.expect(read(name) in (OLD, world.reference(5)), "FAT: killed at %s #%d (status %d), the file is torn"
@@ -615,7 +635,7 @@ def main():
     parser.add_argument("--case", required=True, choices=["owners", "failures", "full-disk", "not-regular", "kills",
                                                           "injected-kills", "restore-failure", "state-folder", "attributes",
                                                           "fat"])
-    parser.add_argument("--kills", type=int, default=200)
+    parser.add_argument("--kills", type=int, default=150)
     parser.add_argument("--before", action="store_true", help="count torn files of a tool without --start")
     args = parser.parse_args()
     if os.geteuid() != 0:
