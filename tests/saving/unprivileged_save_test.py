@@ -609,6 +609,9 @@ def case_fat(world, checks):
     if shutil.which("strace") is None:
         print("no strace: the kills on FAT are skipped")
         return 0
+    os.unlink(name)  # fusefat cannot cut a file
+    with open(name, "wb") as f:
+        f.write(OLD)
     names, first = trace_of(world, [world.tool, name, "5"], name, world.root_env)
     torn = 0
     for index in range(first, len(names)):
