@@ -548,10 +548,17 @@ TEST_F(RecordTest, RecordsThatDoNotFitAreDroppedOrLeftAlone) {
          return r;
        },
        Left::Kept},
-      {"written by others",
+      {"writable by others",
        [&](RecordTest& t) {
          std::string r = t.Plant(target, t.icon, EndedProcess());
          ::chmod(r.c_str(), 0666);
+         return r;
+       },
+       Left::Kept},
+      {"another user's",  // where this process may give it away
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         if (::chown(r.c_str(), 65534, 65534) != 0) ::chmod(r.c_str(), 0666);
          return r;
        },
        Left::Kept},
