@@ -1,10 +1,14 @@
 #pragma once
-// The editor's picture as a 32 x 32, 8-bit RGBA PNG file.
+// The editor's picture as a 32 x 32 indexed PNG file.
 #include <cstdint>
 #include <vector>
 
 #include "core/editor.h"
 
-// Opaque cells in their palette colours, transparent cells with alpha 0.
-// The hot spot has no place in a PNG file and is not kept.
+// PLTE holds the 16 palette entries in order (levels clamped to 0..255);
+// transparent cells take a 17th entry that tRNS makes fully transparent, so
+// the depth is 8 with transparent cells and 4 without. A hot spot other than
+// 0, 0 is kept in a tEXt chunk. Of the row filters and zlib settings tried,
+// the smallest result is written.
+std::vector<uint8_t> EncodePng(const IconImage& icon, const Palette& palette, int hotSpotX, int hotSpotY);
 std::vector<uint8_t> EncodePng(const Editor& ed);

@@ -331,22 +331,26 @@ def check_cursor_hotspot(path, hotspot):
 
 
 def saved_png_loads_back(probe, work):
-    """A saved PNG is 8-bit RGBA, and loads back to the same picture."""
+    """A saved PNG is indexed, 8 bits with transparent cells and 4 without,
+    and loads back to the same cells, palette and hot spot."""
     need_pillow()
-    for seed in range(4):
+    cases = [("save", 200, (0, 0), 8), ("save", 201, (5, 9), 8), ("save-opaque", 202, (31, 0), 4),
+             ("save-opaque", 203, (0, 0), 4)]
+    for command, seed, hotspot, depth in cases:
         target = os.path.join(work, "ours%d.PNG" % seed)
-        saved = probe_save(probe, target, seed + 200)
+        saved = Editor(run([probe, command, target, str(seed), str(hotspot[0]), str(hotspot[1])]))
         im = Image.open(target)
-        if (im.format, im.mode, im.size) != ("PNG", "RGBA", (32, 32)):
-            raise Failure("the saved PNG is %s %s %s" % (im.format, im.mode, im.size))
+        with open(target, "rb") as f:
+            file_depth = f.read(25)[24]
+        if (im.format, im.mode, im.size, file_depth) != ("PNG", "P", (32, 32), depth):
+            raise Failure("the saved PNG is %s %s %s at %d bits" % (im.format, im.mode, im.size, file_depth))
         loaded = probe_load(probe, target)
-        if loaded.message != "PNG file loaded successfully" or loaded.hotspot != (0, 0):
-            raise Failure("the saved PNG loads with %r, hot spot %s" % (loaded.message, loaded.hotspot))
-        for y in range(32):
-            for x in range(32):
-                if saved.rgba(x, y) != loaded.rgba(x, y) and saved.rgba(x, y)[3] + loaded.rgba(x, y)[3] > 0:
-                    raise Failure("the saved PNG loads back with %s at (%d, %d), saved %s"
-                                  % (loaded.rgba(x, y), x, y, saved.rgba(x, y)))
+        if loaded.message != "PNG file loaded successfully":
+            raise Failure("the saved PNG loads with %r" % loaded.message)
+        for what in ("hotspot", "palette", "rows"):
+            if getattr(saved, what) != getattr(loaded, what):
+                raise Failure("%s %d: the %s comes back as %s, saved %s"
+                              % (command, seed, what, getattr(loaded, what), getattr(saved, what)))
 
 
 def read_with_pillow(path, work):
@@ -409,6 +413,30 @@ def check_as_pillow_reads(what, editor, path, renumbered):
                 raise Failure("%s: (%d, %d) shows %s, Pillow has %s" % (what, x, y, editor.palette[cell], e))
     if renumbered:
         check_numbering(what, editor)
+
+
+def check_file_order(what, editor, path):
+    """An indexed PNG keeps its entries' order: its opaque entries (the used
+    ones where there are more than 16) number 0, 1, ...; a fully transparent
+    entry gives transparent cells."""
+    im = Image.open(path)
+    indices = list(im.getdata())
+    table = im.getpalette()
+    entries = len(table) // 3
+    given = im.info.get("transparency", b"")  # Pillow gives one transparent entry as its index
+    alpha = [0 if i == given else 255 for i in range(entries)] if isinstance(given, int) else \
+        list(given) + [255] * (entries - len(given))
+    opaque = [i for i in range(len(table) // 3) if alpha[i] != 0]
+    if len(opaque) > 16:
+        opaque = [i for i in opaque if i in set(indices)]
+    for y in range(32):
+        for x in range(32):
+            entry = indices[32 * y + x]
+            expected = opaque.index(entry) if alpha[entry] else -1
+            if editor.rows[y][x] != expected:
+                raise Failure("%s: (%d, %d) is cell %d, entry %d in the file" % (what, x, y, editor.rows[y][x], entry))
+            if expected >= 0 and editor.palette[expected] != tuple(table[3 * entry:3 * entry + 3]):
+                raise Failure("%s: colour %d is %s, entry %d in the file" % (what, expected, editor.palette[expected], entry))
 
 
 def check_numbering(what, editor):
@@ -544,7 +572,10 @@ def foreign_files(probe, work):
         if editor.message != message:
             raise Failure("%s: %r, expected %r" % (label, editor.message, message))
         if "loaded" in message:
-            check_as_pillow_reads(label, editor, target, renumbered="(32x32 of" not in message)
+            in_file_order = "(32x32 of" in message or label.endswith("paletted")
+            check_as_pillow_reads(label, editor, target, renumbered=not in_file_order)
+            if label.endswith("paletted"):
+                check_file_order(label, editor, target)
             if editor.hotspot != (0, 0):
                 raise Failure("%s: hot spot %s, an icon has none" % (label, editor.hotspot))
 

@@ -5,9 +5,9 @@
 
 #include "core/start_up.h"
 #include "imagefiles/checksums.h"
-#include "imagefiles/inflate.h"
 #include "imagefiles/png_decoder.h"
 #include "imagefiles/png_encoder.h"
+#include "imagefiles/zlib_stream.h"
 #include "support/rig.h"
 
 namespace {
