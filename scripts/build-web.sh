@@ -6,6 +6,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's emcc finds its JavaScript optimiser's modules only here.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev >/dev/null
+
+# zlib: Debian's source of the version the window build links (zlib1g-dev),
+# fetched once into the cache (deb-src entries: scripts/setup-debian.sh) and
+# compiled with emcc into build-web/zlib, so both builds run the same zlib.
+zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev)
+zlib_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn/zlib-${zlib_version#*:}"
+zlib_out="$(pwd)/build-web/zlib"
+if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
+  if [ ! -d "$zlib_cache/source" ]; then
+    rm -rf "$zlib_cache" && mkdir -p "$zlib_cache"
+    (cd "$zlib_cache" && apt-get source -qq "zlib=$zlib_version" >/dev/null) || {
+      echo "build-web.sh: apt-get source zlib=$zlib_version failed (scripts/setup-debian.sh adds the deb-src entries)" >&2
+      exit 1
+    }
+    mv "$zlib_cache"/zlib-*/ "$zlib_cache/source"
+  fi
+  rm -rf "$zlib_out" && mkdir -p "$zlib_out/include"
+  for f in adler32 crc32 deflate inflate inftrees inffast trees zutil; do
+    emcc -Os -c "$zlib_cache/source/$f.c" -o "$zlib_out/$f.o"
+  done
+  emar rcs "$zlib_out/libz.a" "$zlib_out"/*.o
+  cp "$zlib_cache/source/zlib.h" "$zlib_cache/source/zconf.h" "$zlib_out/include/"
+  echo "$zlib_version" >"$zlib_out/version"
+fi
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev \
+  -DZLIB_INCLUDE_DIR="$zlib_out/include" -DZLIB_LIBRARY="$zlib_out/libz.a" >/dev/null
 cmake --build build-web -j8
 echo "The page: $(pwd)/build-web/site"

@@ -41,7 +41,7 @@ if [ "$failed" -ne 0 ]; then
   echo "fuzz.sh: the editor's code did not build" >&2
   exit 1
 fi
-"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -o "$out/load_icon_fuzzer"
+"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -lz -o "$out/load_icon_fuzzer"
 
 python3 tests/fuzz/make_seeds.py "$out/seeds"
 

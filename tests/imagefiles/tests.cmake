@@ -20,3 +20,13 @@ if(interop_python)
 else()
   message(STATUS "No Python 3: the interop tests are left out")
 endif()
+
+# The window build's zlib and the browser build's (under node) answer a
+# table of streams alike.
+find_program(zlib_node NAMES node nodejs)
+if(interop_python)
+  add_test(NAME zlib_builds_agree
+           COMMAND "${interop_python}" ${CMAKE_CURRENT_LIST_DIR}/zlib_builds.py --native $<TARGET_FILE:zlib_runner>
+                   --web ${PROJECT_SOURCE_DIR}/build-web/zlib_runner.js --node "${zlib_node}")
+  set_tests_properties(zlib_builds_agree PROPERTIES LABELS imagefiles SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
