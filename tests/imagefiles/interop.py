@@ -322,6 +322,121 @@ def saved_icons(probe, work, reader, ending=".ico"):
             check_cursor_hotspot(target, editor.hotspot)
 
 
+# --- PNG files the editor writes, read by other programs ------------------
+
+
+def saved_pngs(probe, work, read_all):
+    """Saved PNG files, with and without transparent cells (8 and 4 bits),
+    read back exactly by another program; read_all takes the list of paths."""
+    saved = []
+    for seed, hotspot in enumerate(HOTSPOTS):
+        command = "save" if seed % 2 else "save-opaque"
+        target = os.path.join(work, "ours%d.png" % seed)
+        args = [probe, command, target, str(seed + 300)] + ([str(v) for v in hotspot] if hotspot else [])
+        saved.append((target, Editor(run(args))))
+    for (target, editor), actual in zip(saved, read_all([t for t, _ in saved], work)):
+        expected = [[editor.rgba(x, y) for x in range(32)] for y in range(32)]
+        compare("%s, %s" % (read_all.__name__, os.path.basename(target)), expected, actual)
+
+
+def read_all_with(reader):
+    def read_all(paths, work):
+        return [reader(path, work) for path in paths]
+    read_all.__name__ = reader.__name__
+    return read_all
+
+
+def read_with_pngcheck(paths, work):
+    """pngcheck checks every chunk, CRC and the zlib data; it decodes no pixels,
+    so the pixels come from Pillow."""
+    pngcheck = shutil.which("pngcheck")
+    if pngcheck is None:
+        raise Skip("pngcheck is not installed")
+    for path in paths:
+        out = run([pngcheck, "-v", path]).decode()
+        if "No errors detected" not in out or "32 x 32 image" not in out:
+            raise Failure("pngcheck on %s:\n%s" % (path, out))
+    return [read_with_pillow(path, work) for path in paths]
+
+
+def read_with_gdk_pixbuf(paths, work):
+    try:
+        import gi
+        gi.require_version("GdkPixbuf", "2.0")
+        from gi.repository import GdkPixbuf
+    except (ImportError, ValueError):
+        raise Skip("gdk-pixbuf for Python (python3-gi, gir1.2-gdkpixbuf-2.0) is not installed for " + sys.executable)
+    pictures = []
+    for path in paths:
+        pixbuf = GdkPixbuf.Pixbuf.new_from_file(path)
+        if (pixbuf.get_width(), pixbuf.get_height()) != (32, 32):
+            raise Failure("gdk-pixbuf reads %s as %d x %d" % (path, pixbuf.get_width(), pixbuf.get_height()))
+        data, stride, channels = pixbuf.get_pixels(), pixbuf.get_rowstride(), pixbuf.get_n_channels()
+        rows = []
+        for y in range(32):
+            row = []
+            for x in range(32):
+                p = data[y * stride + x * channels:y * stride + x * channels + channels]
+                row.append(tuple(p) if channels == 4 else tuple(p) + (255,))
+            rows.append(row)
+        pictures.append(rows)
+    return pictures
+
+
+CHROMIUM_PAGE = """<!doctype html><body><script>
+const files = %s;
+(async () => {
+  const out = [];
+  for (const b64 of files) {
+    const bytes = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
+                                           {premultiplyAlpha: "none", colorSpaceConversion: "none"});
+    const canvas = document.createElement("canvas");
+    canvas.width = bitmap.width; canvas.height = bitmap.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const d = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    out.push(bitmap.width + "x" + bitmap.height + ":" + Array.from(d, v => v.toString(16).padStart(2, "0")).join(""));
+  }
+  const pre = document.createElement("pre");
+  pre.id = "result";
+  pre.textContent = out.join(" ");
+  document.body.appendChild(pre);
+})().catch(e => { document.body.textContent = "error " + e; });
+</script></body>"""
+
+
+def read_with_chromium(paths, work):
+    import base64
+    import json
+    import re
+    chromium = shutil.which("chromium")
+    if chromium is None:
+        raise Skip("chromium is not installed")
+    files = []
+    for path in paths:
+        with open(path, "rb") as f:
+            files.append(base64.b64encode(f.read()).decode())
+    page = os.path.join(work, "decode.html")
+    with open(page, "w") as f:
+        f.write(CHROMIUM_PAGE % json.dumps(files))
+    profile = os.path.join(work, "chromium-profile")
+    dom = run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
+               "--virtual-time-budget=10000", "--dump-dom", "file://" + page]).decode()
+    found = re.search(r'<pre id="result">([^<]*)</pre>', dom)
+    if not found:
+        raise Failure("Chromium decoded nothing: " + dom[-300:])
+    pictures = []
+    for line in found.group(1).split():
+        size, _, hexdata = line.partition(":")
+        if size != "32x32":
+            raise Failure("Chromium reads a saved PNG as " + size)
+        raw = bytes.fromhex(hexdata)
+        data = [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+        pictures.append([data[32 * y:32 * y + 32] for y in range(32)])
+    return pictures
+
+
 def check_cursor_hotspot(path, hotspot):
     listing = run([need_icotool(), "-l", path]).decode()
     wanted = "--cursor --index=1 --width=32 --height=32"
@@ -609,6 +724,11 @@ CHECKS = {
     "saved-png-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".png"),
     "saved-png-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".png"),
     "saved-png-loads-back": saved_png_loads_back,
+    "saved-png-pngcheck": lambda probe, work: saved_pngs(probe, work, read_with_pngcheck),
+    "saved-png-gdk-pixbuf": lambda probe, work: saved_pngs(probe, work, read_with_gdk_pixbuf),
+    "saved-png-chromium": lambda probe, work: saved_pngs(probe, work, read_with_chromium),
+    "saved-png-pillow-exact": lambda probe, work: saved_pngs(probe, work, read_all_with(read_with_pillow)),
+    "saved-png-imagemagick-exact": lambda probe, work: saved_pngs(probe, work, read_all_with(read_with_imagemagick)),
     "saved-cur-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".cur"),
     "saved-cur-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".cur"),
     "saved-cur-icotool": lambda probe, work: saved_icons(probe, work, read_with_icotool, ".cur"),

@@ -11,7 +11,8 @@ endif()
 
 if(interop_python)
   foreach(check bitmaps-imagemagick bitmaps-pillow icons-imagemagick icons-icotool saved-pillow saved-imagemagick
-                saved-icotool saved-png-pillow saved-png-imagemagick saved-png-loads-back saved-cur-pillow
+                saved-icotool saved-png-pillow saved-png-imagemagick saved-png-loads-back saved-png-pngcheck saved-png-gdk-pixbuf saved-png-chromium
+                saved-png-pillow-exact saved-png-imagemagick-exact saved-cur-pillow
                 saved-cur-imagemagick saved-cur-icotool foreign-files foreign-cursors)
     add_test(NAME interop.${check}
              COMMAND "${interop_python}" ${CMAKE_CURRENT_LIST_DIR}/interop.py --probe $<TARGET_FILE:icon_probe> ${check})
