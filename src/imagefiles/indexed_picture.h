@@ -1,7 +1,7 @@
 #pragma once
 // An indexed PNG taken over in its own palette order, so a file the editor
 // saved comes back exactly, instead of renumbered by first use.
-#include "core/editor.h"
+#include "model/picture.h"
 #include "imagefiles/png_decoder.h"
 
 // Cells and palette entries from an indexed picture whose used entries are

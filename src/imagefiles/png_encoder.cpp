@@ -150,7 +150,8 @@ Bytes SmallestData(const Bytes& rows, size_t rowBytes) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const IconImage& icon, const Palette& palette, int hotSpotX, int hotSpotY) {
+std::vector<uint8_t> EncodePng(const IconPicture& picture) {
+  const IconImage& icon = picture.icon;
   const bool transparent = HasTransparentCells(icon);
   const int depth = transparent ? 8 : 4;
   const size_t rowBytes = Side * size_t(depth) / 8;
@@ -161,7 +162,7 @@ std::vector<uint8_t> EncodePng(const IconImage& icon, const Palette& palette, in
   header.insert(header.end(), {uint8_t(depth), 3, 0, 0, 0});  // indexed, deflate, filters, not interlaced
   PutChunk(out, "IHDR", header);
   Bytes colours;
-  for (const PaletteEntry& e : palette.entry)
+  for (const PaletteEntry& e : picture.palette.entry)
     colours.insert(colours.end(), {Level(e.level[0]), Level(e.level[1]), Level(e.level[2])});
   if (transparent) colours.insert(colours.end(), {0, 0, 0});
   PutChunk(out, "PLTE", colours);
@@ -170,12 +171,9 @@ std::vector<uint8_t> EncodePng(const IconImage& icon, const Palette& palette, in
     alpha.push_back(0);
     PutChunk(out, "tRNS", alpha);
   }
-  if (hotSpotX != 0 || hotSpotY != 0) PutChunk(out, "tEXt", HotSpotText(hotSpotX, hotSpotY));
+  if (picture.HotSpotX != 0 || picture.HotSpotY != 0)
+    PutChunk(out, "tEXt", HotSpotText(picture.HotSpotX, picture.HotSpotY));
   PutChunk(out, "IDAT", SmallestData(IndexRows(icon, depth, rowBytes), rowBytes));
   PutChunk(out, "IEND", {});
   return out;
-}
-
-std::vector<uint8_t> EncodePng(const Editor& ed) {
-  return EncodePng(ed.icon, ed.palette, ed.state.HotSpotX, ed.state.HotSpotY);
 }
