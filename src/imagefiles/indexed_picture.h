@@ -1,8 +1,8 @@
 #pragma once
 // An indexed PNG taken over in its own palette order, so a file the editor
 // saved comes back exactly, instead of renumbered by first use.
-#include "model/picture.h"
 #include "imagefiles/png_decoder.h"
+#include "model/picture.h"
 
 // Cells and palette entries from an indexed picture whose used entries are
 // opaque except at most one fully transparent entry. The opaque entries

@@ -334,7 +334,10 @@ def saved_pngs(probe, work, read_all):
         target = os.path.join(work, "ours%d.png" % seed)
         args = [probe, command, target, str(seed + 300)] + ([str(v) for v in hotspot] if hotspot else [])
         saved.append((target, Editor(run(args))))
-    for (target, editor), actual in zip(saved, read_all([t for t, _ in saved], work)):
+    pictures = read_all([t for t, _ in saved], work)
+    if len(pictures) != len(saved):
+        raise Failure("%s read %d of %d files" % (read_all.__name__, len(pictures), len(saved)))
+    for (target, editor), actual in zip(saved, pictures):
         expected = [[editor.rgba(x, y) for x in range(32)] for y in range(32)]
         compare("%s, %s" % (read_all.__name__, os.path.basename(target)), expected, actual)
 
@@ -383,46 +386,43 @@ def read_with_gdk_pixbuf(paths, work):
     return pictures
 
 
-CHROMIUM_PAGE = """<!doctype html><body><script>
-const files = %s;
-(async () => {
+# The images are part of the page, so its load event waits for them and the
+# read-back runs before Chromium dumps the page.
+CHROMIUM_PAGE = """<!doctype html><body>%s<script>
+window.onload = () => {
   const out = [];
-  for (const b64 of files) {
-    const bytes = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
-                                           {premultiplyAlpha: "none", colorSpaceConversion: "none"});
+  for (const image of document.images) {
     const canvas = document.createElement("canvas");
-    canvas.width = bitmap.width; canvas.height = bitmap.height;
+    canvas.width = image.naturalWidth; canvas.height = image.naturalHeight;
     const context = canvas.getContext("2d");
-    context.drawImage(bitmap, 0, 0);
-    const d = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    out.push(bitmap.width + "x" + bitmap.height + ":" + Array.from(d, v => v.toString(16).padStart(2, "0")).join(""));
+    context.drawImage(image, 0, 0);
+    const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    out.push(canvas.width + "x" + canvas.height + ":" + Array.from(d, v => v.toString(16).padStart(2, "0")).join(""));
   }
   const pre = document.createElement("pre");
   pre.id = "result";
   pre.textContent = out.join(" ");
   document.body.appendChild(pre);
-})().catch(e => { document.body.textContent = "error " + e; });
+};
 </script></body>"""
 
 
 def read_with_chromium(paths, work):
     import base64
-    import json
     import re
     chromium = shutil.which("chromium")
     if chromium is None:
         raise Skip("chromium is not installed")
-    files = []
+    images = []
     for path in paths:
         with open(path, "rb") as f:
-            files.append(base64.b64encode(f.read()).decode())
+            images.append('<img src="data:image/png;base64,%s">' % base64.b64encode(f.read()).decode())
     page = os.path.join(work, "decode.html")
     with open(page, "w") as f:
-        f.write(CHROMIUM_PAGE % json.dumps(files))
+        f.write(CHROMIUM_PAGE % "".join(images))
     profile = os.path.join(work, "chromium-profile")
     dom = run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
-               "--virtual-time-budget=10000", "--dump-dom", "file://" + page]).decode()
+               "--dump-dom", "file://" + page]).decode()
     found = re.search(r'<pre id="result">([^<]*)</pre>', dom)
     if not found:
         raise Failure("Chromium decoded nothing: " + dom[-300:])
