@@ -76,6 +76,22 @@ TEST(Inflate, BrokenStreamsAndOverlongOutputAreRefused) {
   }
 }
 
+TEST(Deflate, EveryLevelAndStrategyUnpacksToTheInput) {
+  Bytes rows;
+  for (size_t i = 0; i < 1056; ++i) rows.push_back(uint8_t(i % 33 == 0 ? 0 : (i / 7) % 17));
+  for (int level : {0, 1, 6, 9})
+    for (DeflateStrategy strategy : {DeflateStrategy::Default, DeflateStrategy::Filtered,
+                                     DeflateStrategy::HuffmanOnly, DeflateStrategy::Rle}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << ", strategy " << int(strategy));
+      Bytes z = DeflateZlib(rows.data(), rows.size(), level, strategy), out;
+      ASSERT_TRUE(InflateZlib(z.data(), z.size(), rows.size(), out));
+      EXPECT_EQ(out, rows);
+      if (level == 9 && strategy == DeflateStrategy::Default) {
+        EXPECT_LT(z.size(), rows.size() / 4);
+      }
+    }
+}
+
 TEST(Inflate, ACopyMayNotReachBeforeTheStart) {
   // Fixed codes: literal 'a', then length 3 at distance 1 (or 2, where only
   // one byte exists), then the end. Bits from the first: 1 (last block),
