@@ -76,9 +76,9 @@ Bytes FilterRow(const Bytes& rows, size_t rowBytes, size_t y, uint8_t filter) {
   return out;
 }
 
-Bytes Filtered(const Bytes& rows, size_t rowBytes, const FilterChoice& choice, size_t rowCount = Side) {
+Bytes Filtered(const Bytes& rows, size_t rowBytes, const FilterChoice& choice) {
   Bytes out;
-  for (size_t y = 0; y < rowCount; ++y) {
+  for (size_t y = 0; y < Side; ++y) {
     Bytes row = FilterRow(rows, rowBytes, y, choice[y]);
     out.insert(out.end(), row.begin(), row.end());
   }
@@ -104,26 +104,6 @@ FilterChoice LeastSumChoice(const Bytes& rows, size_t rowBytes) {
   return choice;
 }
 
-// Row by row, the filter that packs the rows so far smallest.
-FilterChoice GreedyChoice(const Bytes& rows, size_t rowBytes) {
-  FilterChoice choice{};
-  for (size_t y = 0; y < Side; ++y) {
-    size_t best = 0;
-    uint8_t bestFilter = 0;
-    for (uint8_t f = 0; f < Filters; ++f) {
-      choice[y] = f;
-      Bytes raw = Filtered(rows, rowBytes, choice, y + 1);
-      size_t size = DeflateZlib(raw.data(), raw.size(), 9).size();
-      if (f == 0 || size < best) {
-        best = size;
-        bestFilter = f;
-      }
-    }
-    choice[y] = bestFilter;
-  }
-  return choice;
-}
-
 // The smallest stream of the rows among the filter choices and zlib settings.
 Bytes SmallestData(const Bytes& rows, size_t rowBytes) {
   std::vector<FilterChoice> choices;
@@ -133,7 +113,6 @@ Bytes SmallestData(const Bytes& rows, size_t rowBytes) {
     choices.push_back(same);
   }
   choices.push_back(LeastSumChoice(rows, rowBytes));
-  choices.push_back(GreedyChoice(rows, rowBytes));
   constexpr DeflateStrategy Strategies[] = {DeflateStrategy::Default, DeflateStrategy::Filtered,
                                             DeflateStrategy::HuffmanOnly, DeflateStrategy::Rle};
   Bytes best;
