@@ -23,7 +23,7 @@ std::string LoadPaletteFile(Editor& ed, const std::string& name) {
   int64_t length = files.Length(handle);
   if (length < 0 || length > LargestPaletteFile) return "Not a palette file (too long)";
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  files.ReadAt(handle, 0, bytes.data(), bytes.size());
+  if (!bytes.empty()) files.ReadAt(handle, 0, bytes.data(), bytes.size());
   file.Close();
 
   std::vector<PaletteColour> colours;
