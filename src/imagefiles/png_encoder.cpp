@@ -104,7 +104,9 @@ FilterChoice LeastSumChoice(const Bytes& rows, size_t rowBytes) {
   return choice;
 }
 
-// The smallest stream of the rows among the filter choices and zlib settings.
+// The smallest stream of the rows among the filter choices and zlib's
+// strategies. Over a corpus of icons these few settings did as well as
+// every filter with every strategy and memory level.
 Bytes SmallestData(const Bytes& rows, size_t rowBytes) {
   std::vector<FilterChoice> choices;
   for (uint8_t f = 0; f < Filters; ++f) {
@@ -113,16 +115,17 @@ Bytes SmallestData(const Bytes& rows, size_t rowBytes) {
     choices.push_back(same);
   }
   choices.push_back(LeastSumChoice(rows, rowBytes));
-  constexpr DeflateStrategy Strategies[] = {DeflateStrategy::Default, DeflateStrategy::Filtered,
-                                            DeflateStrategy::HuffmanOnly, DeflateStrategy::Rle};
   Bytes best;
-  for (const FilterChoice& choice : choices) {
-    Bytes raw = Filtered(rows, rowBytes, choice);
-    for (DeflateStrategy strategy : Strategies)
-      for (int memLevel : {8, 9}) {
-        Bytes z = DeflateZlib(raw.data(), raw.size(), 9, strategy, memLevel);
-        if (!z.empty() && (best.empty() || z.size() < best.size())) best = std::move(z);
-      }
+  auto keep = [&](Bytes z) {
+    if (!z.empty() && (best.empty() || z.size() < best.size())) best = std::move(z);
+  };
+  for (size_t i = 0; i < choices.size(); ++i) {
+    Bytes raw = Filtered(rows, rowBytes, choices[i]);
+    keep(DeflateZlib(raw.data(), raw.size(), 9, DeflateStrategy::Default));
+    keep(DeflateZlib(raw.data(), raw.size(), 9, DeflateStrategy::Filtered));
+    if (i > 0) continue;  // unfiltered rows only
+    keep(DeflateZlib(raw.data(), raw.size(), 9, DeflateStrategy::HuffmanOnly));
+    keep(DeflateZlib(raw.data(), raw.size(), 9, DeflateStrategy::Rle));
   }
   return best;
 }

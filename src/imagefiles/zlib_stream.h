@@ -15,4 +15,4 @@ enum class DeflateStrategy { Default, Filtered, HuffmanOnly, Rle };
 
 // A zlib stream of in[0..size) at a level 0..9 and a memory level 1..9.
 std::vector<uint8_t> DeflateZlib(const uint8_t* in, size_t size, int level,
-                                 DeflateStrategy strategy = DeflateStrategy::Default, int memLevel = 9);
+                                 DeflateStrategy strategy = DeflateStrategy::Default, int memLevel = 8);
