@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -21,14 +20,31 @@ std::string Trim(const std::string& s) {
   return start == std::string::npos ? "" : s.substr(start, end - start + 1);
 }
 
-// The file's lines, trimmed, with a UTF-8 byte-order mark dropped.
+// The file's lines, trimmed, with a UTF-8 byte-order mark dropped. (No
+// iostreams: they would double the size of the page's code.)
 std::vector<std::string> Lines(ByteSpan file) {
   std::string text(reinterpret_cast<const char*>(file.data), file.size);
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(Trim(line));
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(Trim(text.substr(start, end - start)));
+    start = end + 1;
+  }
   return lines;
+}
+
+// The words of a line, as blanks and tabs separate them.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos;
+       start = line.find_first_not_of(" \t", start)) {
+    size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return words;
 }
 
 std::string LineProblem(size_t index, const char* what) {
@@ -37,14 +53,15 @@ std::string LineProblem(size_t index, const char* what) {
 
 // "R G B" and anything after (a GIMP colour's name); each 0..255.
 bool ReadLevels(const std::string& line, PaletteColour& colour) {
-  std::istringstream in(line);
-  for (uint8_t& level : colour) {
-    std::string word;
-    if (!(in >> word) || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
+  std::vector<std::string> words = Words(line);
+  if (words.size() < 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string& word = words[i];
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
       return false;
     int v = std::stoi(word);
     if (v > 255) return false;
-    level = uint8_t(v);
+    colour[i] = uint8_t(v);
   }
   return true;
 }
