@@ -9,8 +9,12 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # zlib: Debian's source of the version the window build links (zlib1g-dev),
 # fetched once into the cache (deb-src entries: scripts/setup-debian.sh) and
-# compiled with emcc into build-web/zlib, so both builds run the same zlib.
-zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev)
+# compiled with emcc into build-web/zlib (where src/CMakeLists.txt looks),
+# so both builds run the same zlib.
+zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev 2>/dev/null) || {
+  echo "build-web.sh: zlib1g-dev is not installed (scripts/setup-debian.sh)" >&2
+  exit 1
+}
 zlib_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn/zlib-${zlib_version#*:}"
 zlib_out="$(pwd)/build-web/zlib"
 if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
@@ -31,7 +35,6 @@ if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
   echo "$zlib_version" >"$zlib_out/version"
 fi
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev \
-  -DZLIB_INCLUDE_DIR="$zlib_out/include" -DZLIB_LIBRARY="$zlib_out/libz.a" >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev >/dev/null
 cmake --build build-web -j8
 echo "The page: $(pwd)/build-web/site"
