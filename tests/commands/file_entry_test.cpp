@@ -407,6 +407,16 @@ TEST_F(PaletteEntryTest, LoadingSetsAndProgramsTheLevelsAndNothingElse) {
   }
 }
 
+TEST_F(PaletteEntryTest, ALoadedPaletteIsOneStepToUndo) {
+  Write("one.hex", "102030\n");
+  Commit("\x0c", "one.hex");
+  t.Type({" "});  // the alert
+  ExpectShown(0, {16, 32, 48});
+  t.Type({"\x1a"});
+  ExpectShown(0, DefaultPalette.entry[0].level);
+  ExpectPictureKept(false);
+}
+
 TEST_F(PaletteEntryTest, ABrokenOrMissingPaletteChangesNothing) {
   t.ed.palette.entry[4].level = {1, 2, 3};
   ProgramPalette(t.ed);
