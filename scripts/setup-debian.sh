@@ -30,11 +30,16 @@ export DEBIAN_FRONTEND=noninteractive
 # `apt-get source zlib` (scripts/build-web.sh).
 sources=/etc/apt/sources.list.d/debian.sources
 updated=no
-if [ -f "$sources" ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/; then
+if grep -rqs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  :
+elif [ -f "$sources" ]; then
   sed 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-  $sudo_cmd apt-get update -q
+  updated=yes
+elif [ -f /etc/apt/sources.list ]; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.list >/dev/null
   updated=yes
 fi
+[ "$updated" = no ] || $sudo_cmd apt-get update -q
 
 if [ ${#missing[@]} -gt 0 ]; then
   [ "$updated" = yes ] || $sudo_cmd apt-get update -q
