@@ -19,11 +19,21 @@ zlib_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn/zlib-${zlib_version#*:}"
 zlib_out="$(pwd)/build-web/zlib"
 if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
   if [ ! -d "$zlib_cache/source" ]; then
-    rm -rf "$zlib_cache" && mkdir -p "$zlib_cache"
-    (cd "$zlib_cache" && apt-get source -qq "zlib=$zlib_version" >/dev/null) || {
-      echo "build-web.sh: apt-get source zlib=$zlib_version failed (scripts/setup-debian.sh adds the deb-src entries)" >&2
+    # The same version where the archive has its source; else the nearest
+    # one it has (a mirror may lack a security update's source).
+    fetched=""
+    for v in "$zlib_version" $(apt-cache showsrc zlib 2>/dev/null | sed -n 's/^Version: //p' | sort -ruV); do
+      rm -rf "$zlib_cache" && mkdir -p "$zlib_cache"
+      if (cd "$zlib_cache" && apt-get source -qq "zlib=$v" >/dev/null 2>&1); then
+        fetched=$v
+        break
+      fi
+    done
+    if [ -z "$fetched" ]; then
+      echo "build-web.sh: apt-get source zlib failed (scripts/setup-debian.sh adds the deb-src entries)" >&2
       exit 1
-    }
+    fi
+    [ "$fetched" = "$zlib_version" ] || echo "build-web.sh: zlib source $fetched, zlib1g-dev $zlib_version" >&2
     mv "$zlib_cache"/zlib-*/ "$zlib_cache/source"
   fi
   rm -rf "$zlib_out" && mkdir -p "$zlib_out/include"
