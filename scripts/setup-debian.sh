@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
+  acl attr strace fusefat dosfstools
   valgrind emscripten chromium dpkg-dev
   libxtst6 libx11-6
 )
