@@ -420,12 +420,20 @@ def read_with_chromium(paths, work):
     page = os.path.join(work, "decode.html")
     with open(page, "w") as f:
         f.write(CHROMIUM_PAGE % "".join(images))
-    profile = os.path.join(work, "chromium-profile")
-    dom = run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
-               "--dump-dom", "file://" + page]).decode()
-    found = re.search(r'<pre id="result">([^<]*)</pre>', dom)
+    # A headless Chromium now and then dies on a loaded machine (signal 11
+    # before the page loads); that is no answer about the files, so it gets
+    # two more tries.
+    for attempt in range(3):
+        profile = os.path.join(work, "chromium-profile-%d" % attempt)
+        result = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
+                                 "--dump-dom", "file://" + page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=60)
+        found = re.search(r'<pre id="result">([^<]*)</pre>', result.stdout.decode(errors="replace"))
+        if found:
+            break
     if not found:
-        raise Failure("Chromium decoded nothing: " + dom[-300:])
+        raise Failure("Chromium decoded nothing (status %d): %s"
+                      % (result.returncode, result.stderr.decode(errors="replace")[-300:]))
     pictures = []
     for line in found.group(1).split():
         size, _, hexdata = line.partition(":")
