@@ -43,10 +43,10 @@ bool InflateZlib(const uint8_t* in, size_t size, size_t limit, std::vector<uint8
   return status == Z_STREAM_END && produced <= limit;
 }
 
-std::vector<uint8_t> DeflateZlib(const uint8_t* in, size_t size, int level, DeflateStrategy strategy,
-                                 int memLevel) {
+std::vector<uint8_t> DeflateZlib(const uint8_t* in, size_t size, int level, DeflateStrategy strategy) {
   z_stream s{};
-  if (deflateInit2(&s, level, Z_DEFLATED, 15, memLevel, Strategies[int(strategy)]) != Z_OK) return {};
+  // zlib's usual memory level: 9 packed no icon smaller.
+  if (deflateInit2(&s, level, Z_DEFLATED, 15, 8, Strategies[int(strategy)]) != Z_OK) return {};
   std::vector<uint8_t> out(deflateBound(&s, uLong(size)));
   s.next_in = const_cast<Bytef*>(in);
   s.avail_in = uInt(size);

@@ -13,6 +13,6 @@ bool InflateZlib(const uint8_t* in, size_t size, size_t limit, std::vector<uint8
 // zlib's ways of choosing matches (Z_DEFAULT_STRATEGY, Z_FILTERED, ...).
 enum class DeflateStrategy { Default, Filtered, HuffmanOnly, Rle };
 
-// A zlib stream of in[0..size) at a level 0..9 and a memory level 1..9.
+// A zlib stream of in[0..size) at a level 0..9; empty if zlib fails.
 std::vector<uint8_t> DeflateZlib(const uint8_t* in, size_t size, int level,
-                                 DeflateStrategy strategy = DeflateStrategy::Default, int memLevel = 8);
+                                 DeflateStrategy strategy = DeflateStrategy::Default);
