@@ -44,6 +44,7 @@ bool InflateZlib(const uint8_t* in, size_t size, size_t limit, std::vector<uint8
 }
 
 std::vector<uint8_t> DeflateZlib(const uint8_t* in, size_t size, int level, DeflateStrategy strategy) {
+  if (size > UINT_MAX) return {};
   z_stream s{};
   // zlib's usual memory level: 9 packed no icon smaller.
   if (deflateInit2(&s, level, Z_DEFLATED, 15, 8, Strategies[int(strategy)]) != Z_OK) return {};
