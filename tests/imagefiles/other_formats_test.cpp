@@ -137,7 +137,7 @@ TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
   const Entry eight{32, 32, 1, 8, Dib(8, plain(1), NoMask, {White, Green})};
   const Entry four{32, 32, 1, 4, Dib(4, plain(1), NoMask, {Red, Blue})};
   const Entry deep{32, 32, 1, 32, Dib(32, plain(0xFF000000 | Green))};
-  const Entry sixteen{32, 32, 1, 16, Dib(16, plain(0))};
+  const Entry seven{32, 32, 1, 7, Dib(7, plain(0))};
   struct Case {
     const char* label;
     std::vector<Entry> entries;
@@ -149,8 +149,8 @@ TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
       {"else the most bits", {large, eight, deep, small}, "Icon loaded, converted from 32-bit", Green},
       {"8-bit", {eight}, "Icon loaded, converted from 8-bit", Green},
       {"a single 4-bit image read by its directory", {four}, "Icon loaded successfully", Blue},
-      {"a depth that cannot be read", {small, sixteen}, "Colour depth unsupported", 0},
-      {"no 32 x 32 image", {small, large}, "The picture is too big (must be 32x32)", 0},
+      {"a depth that cannot be read is passed over", {seven, small}, "Icon loaded, scaled from 16x16", Red},
+      {"no 32 x 32 image: the larger one", {small, large}, "Icon loaded, scaled from 48x48", Red},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -179,7 +179,8 @@ TEST_F(OtherFormatsTest, AFourBitImageKeepsItsTableOrder) {
 }
 
 // White is 15; the others by first use from the bottom left; unused palette
-// entries keep their values; a 17th colour (a 16th beside white) is refused.
+// entries keep their values; a 17th colour (a 16th beside white) makes the
+// colours reduced.
 TEST_F(OtherFormatsTest, ConvertedColoursFollowTheImportersRule) {
   // The k-th pixel from the bottom left has its own colour for k < n, and
   // the first pixel's colour after that; white, if any, is the top-left one.
@@ -202,11 +203,10 @@ TEST_F(OtherFormatsTest, ConvertedColoursFollowTheImportersRule) {
     SetUp();
     std::string message = Load(IconFile({{32, 32, 1, 24, Dib(24, colours(c.colours, c.white))}}));
     if (!c.loads) {
-      EXPECT_EQ(message, "Too many colours (16 max)");
-      for (const auto& column : rig.ed.icon.cell)
-        for (int v : column) ASSERT_EQ(v, 9);
-      EXPECT_EQ(rig.ed.palette.entry[0].level, (std::array<int32_t, 3>{1, 2, 3}));
-      EXPECT_EQ(s.HotSpotX, 7);
+      EXPECT_EQ(message, "Icon loaded, reduced to 16 colours");
+      if (c.white) {
+        EXPECT_EQ(rig.ed.icon.cell[0][0], 15);
+      }
       continue;
     }
     EXPECT_EQ(message, "Icon loaded, converted from 24-bit");
