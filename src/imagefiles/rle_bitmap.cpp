@@ -8,8 +8,7 @@ struct Cursor {
   size_t x = 0, y = 0;
 };
 
-// The n-th index of a run or literal: with 4 bits the high and low halves
-// of the bytes take turns.
+// The n-th index of a 4-bit literal: high half first.
 uint8_t Nibble(const uint8_t* bytes, size_t n) { return n % 2 ? bytes[n / 2] & 15 : bytes[n / 2] >> 4; }
 
 }  // namespace
@@ -27,9 +26,9 @@ bool DecodeRle(ByteSpan d, int bits, size_t width, size_t height, std::vector<ui
   while (d.Has(pos, 2)) {
     uint8_t first = d.data[pos], second = d.data[pos + 1];
     pos += 2;
-    if (first > 0) {  // a run
-      uint8_t pair[1] = {second};
-      if (!put(first, [&](size_t n) { return bits == 8 ? second : Nibble(pair, n); })) return false;
+    if (first > 0) {  // a run; with 4 bits the byte's halves take turns
+      auto index = [&](size_t n) { return bits == 8 ? second : uint8_t(n % 2 ? second & 15 : second >> 4); };
+      if (!put(first, index)) return false;
     } else if (second == EndOfRow) {
       c.x = 0;
       ++c.y;
