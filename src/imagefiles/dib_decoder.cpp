@@ -141,30 +141,35 @@ void DecodeColours(ByteSpan e, const Layout& l, const DibInfo& info, RgbaImage& 
 
 }  // namespace
 
-bool ReadDibInfo(ByteSpan e, DibInfo& info) {
+bool ReadDibInfo(ByteSpan e, size_t entrySize, DibInfo& info) {
   info = DibInfo{};
   if (!e.Has(0, MinimumHeader) || e.U32LE(0) < MinimumHeader) return false;
   int64_t width = int32_t(e.U32LE(4)), height = int32_t(e.U32LE(8));
   info.bits = e.U16LE(14);
-  // The height counts the mask's rows too, except in images that have
-  // none and say so by a square size.
-  if (height != width) height /= 2;
   bool knownDepth = false;
   for (int b : DecodableBits) knownDepth |= b == info.bits;
   uint32_t compression = e.U32LE(16);
   bool knownCompression =
       compression == Plain || (compression == BitFields && (info.bits == 16 || info.bits == 32));
-  if (width <= 0 || height <= 0 || !SizeWithinLimits(uint64_t(width), uint64_t(height))) return true;
+  if (width <= 0 || height <= 0 || !knownDepth || !SizeWithinLimits(uint64_t(width), uint64_t(height)))
+    return true;
+  // The height counts the mask's rows too, except in square images that
+  // have no mask and hold as many colour rows as the height says.
+  uint64_t table = info.bits <= 8 ? 4u << info.bits : 0;
+  uint64_t fullRows =
+      e.U32LE(0) + table + uint64_t(height) * ((uint64_t(width) * uint64_t(info.bits) + 31) / 32 * 4);
+  if (height != width || entrySize < fullRows) height /= 2;
+  if (height == 0) return true;
   info.width = size_t(width);
   info.height = size_t(height);
-  info.decodable = knownDepth && knownCompression;
+  info.decodable = knownCompression;
   return true;
 }
 
 DibOutcome DecodeDib(ByteSpan e, IconImage& cells, Palette& palette, RgbaImage& image) {
   DibInfo info;
   Layout l{};
-  if (!ReadDibInfo(e, info) || !info.decodable || !ReadLayout(e, info, l)) return DibOutcome::Broken;
+  if (!ReadDibInfo(e, e.size, info) || !info.decodable || !ReadLayout(e, info, l)) return DibOutcome::Broken;
   if (info.bits == 4 && info.width == Side && info.height == Side) {
     DecodeIndexed(e, l, info, cells, palette);
     return DibOutcome::Indexed;

@@ -15,8 +15,9 @@ struct DibInfo {
   size_t width = 0, height = 0;  // of the picture, without the mask
 };
 
-// What the header says; false when the entry has no header to read.
-bool ReadDibInfo(ByteSpan entry, DibInfo& info);
+// What the header says, from the entry's first bytes and its whole size;
+// false when the entry has no header to read.
+bool ReadDibInfo(ByteSpan entry, size_t entrySize, DibInfo& info);
 
 enum class DibOutcome { Indexed, Rgba, Broken };
 

@@ -83,7 +83,7 @@ LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palett
 }
 
 // What an entry's first bytes say; false for one that cannot be decoded.
-bool Describe(ByteSpan head, size_t index, Candidate& c, bool& tooBig) {
+bool Describe(ByteSpan head, size_t entrySize, size_t index, Candidate& c, bool& tooBig) {
   c = Candidate{};
   c.index = index;
   if (HasPngSignature(head)) {
@@ -95,7 +95,7 @@ bool Describe(ByteSpan head, size_t index, Candidate& c, bool& tooBig) {
     return true;
   }
   DibInfo info;
-  if (!ReadDibInfo(head, info) || !info.decodable) return false;
+  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return false;
   c = {index, info.width, info.height, info.bits, false};
   return true;
 }
@@ -159,7 +159,7 @@ std::vector<Candidate> RankImages(Files& files, int handle, const std::vector<En
     Candidate c;
     if (entries[i].size > LargestRead) {
       tooBig = true;
-    } else if (Describe(Span(head), i, c, tooBig)) {
+    } else if (Describe(Span(head), entries[i].size, i, c, tooBig)) {
       candidates.push_back(c);
     }
   }

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/start_up.h"
+#include "imagefiles/checksums.h"
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/png_encoder.h"
@@ -30,14 +32,16 @@ using Mask = std::function<bool(size_t x, size_t y)>;
 const Mask NoMask = [](size_t, size_t) { return false; };
 
 // An icon entry's bitmap: header, table, colour rows and mask, bottom row
-// first, `side` pixels square.
+// first, `side` pixels wide and `high` (else `side`) high.
 Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::vector<uint32_t>& table = {},
-          size_t side = 32) {
-  size_t rowBytes = (side * size_t(bits) + 31) / 32 * 4, maskRow = (side + 31) / 32 * 4;
+          size_t side = 32, size_t high = 0) {
+  size_t width = side;
+  side = high ? high : side;
+  size_t rowBytes = (width * size_t(bits) + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
   size_t tableAt = 40, pixelsAt = tableAt + 4 * table.size(), maskAt = pixelsAt + side * rowBytes;
   Bytes b(maskAt + side * maskRow, 0);
   Put32(b, 0, 40);
-  Put32(b, 4, uint32_t(side));
+  Put32(b, 4, uint32_t(width));
   Put32(b, 8, uint32_t(2 * side));
   Put16(b, 12, 1);
   Put16(b, 14, uint32_t(bits));
@@ -46,7 +50,7 @@ Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::ve
   for (size_t y = 0; y < side; ++y) {
     uint8_t* row = &b[pixelsAt + (side - 1 - y) * rowBytes];
     uint8_t* m = &b[maskAt + (side - 1 - y) * maskRow];
-    for (size_t x = 0; x < side; ++x) {
+    for (size_t x = 0; x < width; ++x) {
       uint32_t v = pixel(x, y);
       if (bits >= 16) {
         for (size_t k = 0; k < size_t(bits) / 8; ++k) row[x * size_t(bits) / 8 + k] = uint8_t(v >> (8 * k));
@@ -286,6 +290,144 @@ TEST_F(OtherFormatsTest, APngFileLoads) {
   }
 }
 
+// Without a 32 x 32 image: the smallest larger one, else the largest
+// smaller one, fitted to the grid. Each picture here is a grid of 2 x 2
+// blocks of its own colours, so a whole factor of enlarging or reducing
+// keeps its colours exact.
+TEST_F(OtherFormatsTest, OtherSizesAreFittedToTheGrid) {
+  auto blocks = [](size_t scale) {
+    return [scale](size_t x, size_t y) {
+      return 0xFF000000u | uint32_t((x / scale) % 4 * 0x40 + (y / scale) % 4);
+    };
+  };
+  auto entry = [&](size_t w, size_t h, size_t scale) {
+    return Entry{uint8_t(w), uint8_t(h), 1, 32, Dib(32, blocks(scale), NoMask, {}, w, h)};
+  };
+  struct Case {
+    std::vector<Entry> entries;
+    const char* message;
+    size_t left, top, width, height;  // where the picture lands
+    size_t scale;                     // cells a source block covers
+  };
+  const Case cases[] = {
+      {{entry(1, 1, 1)}, "Icon loaded, scaled from 1x1", 0, 0, 32, 32, 32},
+      {{entry(16, 16, 1), entry(8, 8, 1)}, "Icon loaded, scaled from 16x16", 0, 0, 32, 32, 2},
+      {{entry(24, 24, 1)}, "Icon loaded, scaled from 24x24", 4, 4, 24, 24, 1},
+      {{entry(31, 31, 1)}, "Icon loaded, scaled from 31x31", 0, 0, 31, 31, 1},
+      {{entry(256, 256, 16), entry(64, 64, 4), entry(16, 16, 1)},
+       "Icon loaded, scaled from 64x64",
+       0,
+       0,
+       32,
+       32,
+       2},
+      {{entry(48, 48, 3), entry(256, 256, 8)}, "Icon loaded, scaled from 48x48", 0, 0, 32, 32, 2},
+      {{entry(16, 8, 1)}, "Icon loaded, scaled from 16x8", 0, 8, 32, 16, 2},
+      {{entry(64, 32, 2)}, "Icon loaded, scaled from 64x32", 0, 8, 32, 16, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    ASSERT_EQ(Load(IconFile(c.entries)), c.message);
+    for (size_t y = 0; y < 32; ++y)
+      for (size_t x = 0; x < 32; ++x) {
+        bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+        uint32_t expected = inside ? blocks(c.scale)(x - c.left, y - c.top) & 0xFFFFFF : 0xFF000000u;
+        ASSERT_EQ(ColourOf(x, y), expected) << x << ", " << y;
+      }
+  }
+}
+
+// Sizes that do not divide: averaged colours, reduced to 16.
+TEST_F(OtherFormatsTest, AveragedPicturesAreReduced) {
+  auto stripes = [](size_t x, size_t y) {
+    return 0xFF000000u | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3);
+  };
+  for (size_t side : {33, 40}) {
+    SCOPED_TRACE(side);
+    SetUp();
+    ASSERT_EQ(Load(IconFile({{uint8_t(side), uint8_t(side), 1, 32, Dib(32, stripes, NoMask, {}, side)}})),
+              "Icon loaded, scaled from " + std::to_string(side) + "x" + std::to_string(side));
+    std::set<uint32_t> colours;
+    for (size_t x = 0; x < 32; ++x)
+      for (size_t y = 0; y < 32; ++y) colours.insert(ColourOf(x, y));
+    EXPECT_EQ(colours.size(), 16u);
+  }
+}
+
+TEST_F(OtherFormatsTest, ACursorsHotSpotMovesWithItsPicture) {
+  struct Case {
+    size_t side;
+    uint16_t x, y;
+    int hotX, hotY;
+  };
+  const Case cases[] = {{16, 3, 15, 6, 30}, {48, 47, 6, 31, 4}, {24, 24, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    Bytes dib = Dib(
+        32, [](size_t, size_t) { return 0xFF00FF00u; }, NoMask, {}, c.side);
+    ASSERT_TRUE(LoadSucceeded(Load(IconFile({{uint8_t(c.side), uint8_t(c.side), c.x, c.y, dib}}, 2))));
+    EXPECT_EQ(s.HotSpotX, c.hotX);
+    EXPECT_EQ(s.HotSpotY, c.hotY);
+  }
+}
+
+// 16-bit images (5-5-5, or 5-6-5 by bit fields) and 32-bit ones without the
+// mask that their height promises.
+TEST_F(OtherFormatsTest, SixteenBitAndMasklessImagesLoad) {
+  auto five = [](size_t x, size_t) { return uint32_t(x == 0 ? 0x7C00 : x == 1 ? 0x03E0 : 0x0421); };
+  auto sixFive = [](size_t x, size_t) { return uint32_t(x == 0 ? 0xF800 : x == 1 ? 0x07E0 : 0x0020); };
+  Bytes fields = Dib(16, sixFive);
+  Put32(fields, 16, 3);
+  const uint8_t masks[] = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+  fields.insert(fields.begin() + 40, std::begin(masks), std::end(masks));
+  Bytes maskless = Dib(32, [](size_t x, size_t) { return x == 0 ? 0x00FF0000u : 0xFF0000FFu; });
+  maskless.resize(40 + 32 * 32 * 4);
+  struct Case {
+    const char* label;
+    Bytes dib;
+    const char* message;
+    std::array<uint32_t, 3> colours;  // of columns 0, 1, 2
+  };
+  const Case cases[] = {
+      {"5-5-5", Dib(16, five), "Icon loaded, converted from 16-bit", {Red, Green, 0x080808}},
+      {"5-6-5", fields, "Icon loaded, converted from 16-bit", {Red, Green, 0x000400}},
+      {"32-bit, no mask", maskless, "Icon loaded, converted from 32-bit", {0xFF000000u, Blue, Blue}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    EXPECT_EQ(Load(IconFile({{32, 32, 1, 16, c.dib}})), c.message);
+    for (size_t x = 0; x < 3; ++x) EXPECT_EQ(ColourOf(x, 9), c.colours[x]) << x;
+  }
+}
+
+TEST_F(OtherFormatsTest, ManyColoursAreReducedInPngFilesAndIcons) {
+  Bytes dib =
+      Dib(32, [](size_t x, size_t y) { return 0xFF000000u | uint32_t(x * 8) << 8 | uint32_t(y * 8); });
+  EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}})), "Icon loaded, reduced to 16 colours");
+  EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}}, 2)), "Cursor loaded, reduced to 16 colours");
+  std::set<uint32_t> colours;
+  for (size_t x = 0; x < 32; ++x)
+    for (size_t y = 0; y < 32; ++y) colours.insert(ColourOf(x, y));
+  EXPECT_EQ(colours.size(), 16u);
+}
+
+// A PNG file's size limit leaves room for large metadata.
+TEST_F(OtherFormatsTest, APngWithLargeMetadataLoads) {
+  Rig source;
+  StartUp(source.ed);
+  Bytes png = EncodePng(source.ed);
+  Bytes text = {0, 0, 0, 0, 't', 'E', 'X', 't', 'k', 0};
+  text.resize(8 + (2u << 20), 'x');
+  uint32_t length = uint32_t(text.size() - 8);
+  for (size_t i = 0; i < 4; ++i) text[i] = uint8_t(length >> (24 - 8 * i));
+  uint32_t crc = Crc32(text.data() + 4, text.size() - 4);
+  for (size_t i = 0; i < 4; ++i) text.push_back(uint8_t(crc >> (24 - 8 * i)));
+  png.insert(png.begin() + 33, text.begin(), text.end());  // after the header chunk
+  EXPECT_EQ(Load(png), "PNG file loaded successfully");
+}
+
 // Broken files: refused with nothing changed, not even what is shown.
 TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   const Bytes good = IconFile({{32, 32, 1, 32, Dib(32, [](size_t, size_t) { return 0xFF00FF00u; })}});
@@ -300,6 +442,8 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   Bytes pngIcon = IconFile({{32, 32, 1, 32, png}});
   pngIcon.resize(pngIcon.size() - 20);
   Bytes pngIconEntry = IconFile({{32, 32, 1, 32, Bytes(png.begin(), png.end() - 20)}});
+  Bytes pngBadCrc = IconFile({{32, 32, 1, 32, png}});
+  pngBadCrc[22 + 29] ^= 1;
   Bytes hugeCount = good;
   Put16(hugeCount, 4, 0xFFFF);
   Bytes reserved = good;
@@ -329,6 +473,8 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
       {"PNG signature alone", Bytes(png.begin(), png.begin() + 8), "Not a recognized icon format"},
       {"text of 800 bytes", Bytes(text.begin(), text.end()), "Not a recognized icon format"},
       {"empty file", Bytes{}, "Not a recognized icon format"},
+      {"a 12-byte bitmap header", withEntry(22, 12), "Not a recognized icon format"},
+      {"a PNG entry whose header CRC is wrong", pngBadCrc, "Not a recognized icon format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
