@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "core/catch_all.h"
 #include "imagefiles/byte_span.h"
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/file_guard.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/rle_bitmap.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 
 namespace {

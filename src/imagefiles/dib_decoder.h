@@ -5,9 +5,9 @@
 // leave out: its alpha decides).
 #include <cstddef>
 
-#include "core/editor.h"
 #include "imagefiles/byte_span.h"
 #include "imagefiles/rgba_picture.h"
+#include "model/picture.h"
 
 struct DibInfo {
   bool decodable = false;  // 1, 2, 4, 8, 16, 24 or 32 bits, uncompressed or bit fields, a size we take
