@@ -16,7 +16,10 @@ cxx=${CXX_FUZZ:-clang++}
 jobs=${FUZZ_JOBS:-$(nproc)}  # compile jobs
 mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
-flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc)
+# TESSELYN_FUZZING lets data past the PNG chunk CRCs and the zlib
+# checksum, so that mutations reach the decoders behind them.
+flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc
+       -DTESSELYN_FUZZING)
 
 # The editor's code without the window; a file is built again when it or
 # any header is newer than its object.
