@@ -59,6 +59,7 @@ bool ReadIndices(Files& files, int handle, int bits, uint32_t compression, int32
   }
   int64_t length = std::max<int64_t>(0, files.Length(handle) - pixelsAt);
   std::vector<uint8_t> data(size_t(std::min<int64_t>(length, LargestRleData)));
+  if (data.empty()) return false;  // no data at all
   files.ReadAt(handle, pixelsAt, data.data(), data.size());
   return DecodeRle({data.data(), data.size()}, bits, Side, Side, indices);
 }

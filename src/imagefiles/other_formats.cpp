@@ -25,7 +25,7 @@ constexpr int IconType = 1, CursorType = 2;
 
 std::vector<uint8_t> ReadBytes(Files& files, int handle, int64_t offset, size_t count) {
   std::vector<uint8_t> bytes(count);
-  files.ReadAt(handle, offset, bytes.data(), count);
+  if (count > 0) files.ReadAt(handle, offset, bytes.data(), count);
   return bytes;
 }
 
