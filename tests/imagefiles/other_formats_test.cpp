@@ -141,7 +141,8 @@ TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
   const Entry eight{32, 32, 1, 8, Dib(8, plain(1), NoMask, {White, Green})};
   const Entry four{32, 32, 1, 4, Dib(4, plain(1), NoMask, {Red, Blue})};
   const Entry deep{32, 32, 1, 32, Dib(32, plain(0xFF000000 | Green))};
-  const Entry seven{32, 32, 1, 7, Dib(7, plain(0))};
+  Entry seven{32, 32, 1, 7, Dib(8, plain(0))};
+  Put16(seven.data, 14, 7);  // 7 bits per pixel
   struct Case {
     const char* label;
     std::vector<Entry> entries;
