@@ -12,9 +12,10 @@ namespace {
 const char* const Usage =
     "Usage: tesselyn [NAME]\n"
     "Edits a 32 x 32, 16-colour icon in a window. NAME is the file to open:\n"
-    "an icon or cursor, a 32 x 32 PNG, or a 32 x 32 BMP picture of at most\n"
-    "16 colours; a name without any \".\" gets \".ico\". Without NAME the\n"
-    "editor starts blank. A name ending in .png or .cur saves that kind.\n"
+    "an icon, cursor or PNG of any size (fitted to the grid, its colours\n"
+    "reduced to 16), or a 32 x 32 BMP picture of at most 16 colours; a name\n"
+    "without any \".\" gets \".ico\". Without NAME the editor starts blank.\n"
+    "A name ending in .png or .cur saves that kind.\n"
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
     "level, F1 help, Esc quit. Click the arrow on the top bar to show the grid.\n"
