@@ -72,50 +72,59 @@ double SquaredError(const std::vector<Point>& points, const std::vector<size_t>&
   return e;
 }
 
-// Splits a group along the channel of most spread, where the two halves'
-// squared errors add up least.
-void SplitBest(const std::vector<Point>& points, std::vector<size_t>& group, std::vector<size_t>& other) {
+size_t WidestChannel(const std::vector<Point>& points, const std::vector<size_t>& group) {
   Vec m = MeanOf(points, group);
-  size_t axis = 0;
   double spread[3] = {0, 0, 0};
   for (size_t i : group)
     for (size_t c = 0; c < 3; ++c)
       spread[c] += points[i].weight * (points[i].rgb[c] - m[c]) * (points[i].rgb[c] - m[c]);
+  size_t axis = 0;
   for (size_t c = 1; c < 3; ++c)
     if (spread[c] > spread[axis]) axis = c;
-  std::stable_sort(group.begin(), group.end(),
-                   [&](size_t a, size_t b) { return points[a].rgb[axis] < points[b].rgb[axis]; });
-  // Running sums give each cut's error in one pass (per channel:
-  // sum w v^2 - (sum w v)^2 / sum w).
-  double totalW = 0, totalSq = 0;
-  Vec total{0, 0, 0};
-  for (size_t i : group) {
-    const Point& p = points[i];
-    totalW += p.weight;
-    for (size_t c = 0; c < 3; ++c) {
-      total[c] += p.weight * p.rgb[c];
-      totalSq += p.weight * p.rgb[c] * p.rgb[c];
-    }
+  return axis;
+}
+
+// Weight and weighted sum of the points so far.
+struct Running {
+  double weight = 0;
+  Vec sum{0, 0, 0};
+  void Add(const Point& p) {
+    weight += p.weight;
+    for (size_t c = 0; c < 3; ++c) sum[c] += p.weight * p.rgb[c];
   }
-  double w = 0, sq = 0, best = -1;
-  Vec s{0, 0, 0};
+};
+
+// Where to cut a group sorted along `axis` so that the two halves' squared
+// errors add up least. Each half's error is sum w v^2 - (sum w v)^2 / sum w
+// per channel; the first term's total is the same for every cut, so the
+// best cut has the largest sum of the second terms.
+size_t BestCut(const std::vector<Point>& points, const std::vector<size_t>& group, size_t axis) {
+  Running all, left;
+  for (size_t i : group) all.Add(points[i]);
   size_t cut = 1;
+  double best = -1;
   for (size_t k = 0; k + 1 < group.size(); ++k) {
-    const Point& p = points[group[k]];
-    w += p.weight;
+    left.Add(points[group[k]]);
+    if (points[group[k + 1]].rgb[axis] == points[group[k]].rgb[axis]) continue;
+    double kept = 0, rightWeight = all.weight - left.weight;
     for (size_t c = 0; c < 3; ++c) {
-      s[c] += p.weight * p.rgb[c];
-      sq += p.weight * p.rgb[c] * p.rgb[c];
+      double right = all.sum[c] - left.sum[c];
+      kept += left.sum[c] * left.sum[c] / left.weight + right * right / rightWeight;
     }
-    if (points[group[k + 1]].rgb[axis] == p.rgb[axis]) continue;
-    double e = sq + (totalSq - sq);
-    for (size_t c = 0; c < 3; ++c)
-      e -= s[c] * s[c] / w + (total[c] - s[c]) * (total[c] - s[c]) / (totalW - w);
-    if (best < 0 || e < best) {
-      best = e;
+    if (kept > best) {
+      best = kept;
       cut = k + 1;
     }
   }
+  return cut;
+}
+
+// Splits a group along the channel of most spread, at its best cut.
+void SplitBest(const std::vector<Point>& points, std::vector<size_t>& group, std::vector<size_t>& other) {
+  size_t axis = WidestChannel(points, group);
+  std::stable_sort(group.begin(), group.end(),
+                   [&](size_t a, size_t b) { return points[a].rgb[axis] < points[b].rgb[axis]; });
+  size_t cut = BestCut(points, group, axis);
   other.assign(group.begin() + std::ptrdiff_t(cut), group.end());
   group.resize(cut);
 }

@@ -684,6 +684,8 @@ FOREIGN = [
     ("Pillow PNG 100 colours", pillow_png("RGB"), HUNDRED, (32,), {}, "PNG file loaded, reduced to 16 colours"),
     ("ImageMagick 1,024 colours and white", convert_icon(), MANY[:900] + [(255, 255, 255)], (32,), {},
      "Icon loaded, reduced to 16 colours"),
+    ("ImageMagick 1,024 colours", convert_icon(), MANY, (32,), {}, "Icon loaded, reduced to 16 colours"),
+    ("Pillow 256 x 256", pillow_icon_sizes((256, 256)), VGA[1:], (256,), {}, "Icon loaded, scaled from 256x256"),
     ("Pillow 32-bit without a mask", pillow_icon_sizes((32, 32), bitmap_format="bmp"), VGA[1:], (32,), {},
      "Icon loaded, converted from 32-bit"),
     ("Pillow 1 x 1", pillow_icon_sizes((1, 1)), VGA, (1,), {}, "Icon loaded, scaled from 1x1"),
