@@ -72,12 +72,16 @@ std::string NumberColours(Editor& ed, const std::vector<uint8_t>& indices, const
   bool whiteUsed = std::any_of(indices.begin(), indices.end(), [&](uint8_t i) { return table[i].IsWhite(); });
   if (whiteUsed) TableColour(numbering, ed.palette, 255, 255, 255);
   std::array<TableEntry, 16> numbered;
+  std::array<int, 256> ofEntry;  // each entry's number, once used
+  ofEntry.fill(NoColour);
   // From the bottom row up, whichever way the file stores the rows.
   for (size_t step = 0; step < Side; ++step) {
     size_t fileRow = topDown ? Side - 1 - step : step;
     for (size_t x = 0; x < Side; ++x) {
-      const TableEntry& e = table[indices[fileRow * Side + x]];
-      int colour = e.IsWhite() ? 15 : NoColour;
+      uint8_t index = indices[fileRow * Side + x];
+      int& colour = ofEntry[index];
+      const TableEntry& e = table[index];
+      if (colour == NoColour && e.IsWhite()) colour = 15;
       for (int c = 0; c < numbering.assigned && colour == NoColour; ++c)
         if (numbered[size_t(c)] == e) colour = c;
       if (colour == NoColour) {

@@ -317,9 +317,25 @@ Rgba ToRgba(const Vec& v) { return {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]),
 
 }  // namespace
 
-bool HasTooManyColours(const RgbaPicture& picture) { return OpaqueColours(picture).size() > MostColours; }
+bool HasTooManyColours(const RgbaPicture& picture) {
+  // Most pictures have few colours: a short list finds that at once.
+  std::array<uint32_t, MostColours + 1> seen;
+  size_t count = 0;
+  for (const auto& row : picture.pixel)
+    for (const Rgba& p : row) {
+      if (p.alpha < OpaqueAlpha) continue;
+      uint32_t key = Key(p);
+      if (std::find(seen.begin(), seen.begin() + std::ptrdiff_t(count), key) !=
+          seen.begin() + std::ptrdiff_t(count))
+        continue;
+      if (count == MostColours) return true;
+      seen[count++] = key;
+    }
+  return false;
+}
 
 bool ReduceColours(RgbaPicture& picture) {
+  if (!HasTooManyColours(picture)) return false;
   std::vector<double> counts;
   std::vector<uint32_t> keys = OpaqueColours(picture, &counts);
   if (keys.size() <= MostColours) return false;

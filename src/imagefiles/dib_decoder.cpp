@@ -14,8 +14,8 @@ struct Field {
   int shift = 0;
   uint8_t From(uint32_t v) const {
     if (mask == 0) return 255;
-    uint32_t top = mask >> shift;
-    return uint8_t(((v & mask) >> shift) * 255u / top);
+    uint32_t top = mask >> shift, level = (v & mask) >> shift;
+    return uint8_t(top == 255 ? level : level * 255u / top);
   }
 };
 
