@@ -161,11 +161,15 @@ void BM_LoadLargerIcon(benchmark::State& state) {
 
 void BM_ImportRunLengthBitmap(benchmark::State& state) { LoadBench(state, RunLengthBitmap(), "rle.bmp"); }
 
+// A gradient (argument 0) or noise (1): 1,024 colours either way, the
+// noise with no shape for the clusters to settle on.
 void BM_ReduceColours(benchmark::State& state) {
   RgbaPicture source;
+  uint32_t noise = 12345;
   for (size_t y = 0; y < 32; ++y)
     for (size_t x = 0; x < 32; ++x) {
-      uint32_t c = GradientAt(x, y, 32);
+      noise = noise * 1103515245u + 12345u;
+      uint32_t c = state.range(0) ? noise >> 8 : GradientAt(x, y, 32);
       source.pixel[y][x] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
     }
   for (auto _ : state) {
@@ -175,7 +179,7 @@ void BM_ReduceColours(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ReduceColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReduceColours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPngOfManyColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLargerPng)->Arg(48)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadSmallerIcon)->Unit(benchmark::kMicrosecond);
