@@ -727,17 +727,20 @@ def foreign_cursors(probe, work):
     icotool = need_icotool()
     # A 4-bit cursor is read at fixed offsets, a 32-bit one through its
     # directory; both keep the hot spot. One off the grid is dropped.
-    cases = [("4", (5, 9), "Loaded successfully", (5, 9)),
-             ("32", (5, 9), "Cursor loaded, converted from 32-bit", (5, 9)),
-             ("32", (40, 3), "Cursor loaded, converted from 32-bit", (0, 0))]
-    for seed, (bits, spot, message, expected_spot) in enumerate(cases):
-        source = save_png(picture_of(seed, VGA[1:]), work, "cursor.png")
+    # A cursor of another size moves its hot spot with the picture.
+    cases = [("4", (5, 9), "Loaded successfully", (5, 9), 32),
+             ("32", (5, 9), "Cursor loaded, converted from 32-bit", (5, 9), 32),
+             ("32", (40, 3), "Cursor loaded, converted from 32-bit", (0, 0), 32),
+             ("32", (5, 9), "Cursor loaded, scaled from 16x16", (10, 18), 16),
+             ("32", (47, 6), "Cursor loaded, scaled from 48x48", (31, 4), 48)]
+    for seed, (bits, spot, message, expected_spot, size) in enumerate(cases):
+        source = save_png(picture_of(seed, VGA[1:], size), work, "cursor.png")
         target = os.path.join(work, "made.cur")
         run([icotool, "-c", "--cursor", "-b", bits, "-X", str(spot[0]), "-Y", str(spot[1]), "-o", target, source])
         editor = probe_load(probe, target)
         if editor.message != message or editor.hotspot != expected_spot:
             raise Failure("%s-bit cursor at %s: %r, hot spot %s" % (bits, spot, editor.message, editor.hotspot))
-        check_as_pillow_reads(bits + "-bit cursor", editor, source, renumbered=bits != "4")
+        check_as_pillow_reads(bits + "-bit cursor", editor, source, bits != "4", (size, size))
 
 
 CHECKS = {
