@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct Scene {
     if (::mkdtemp(pattern)) folder = pattern;
   }
   ~Scene() {
-    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   }
 };
 

@@ -204,8 +204,7 @@ bool ToRgba(const uint32_t* s, const Header& h, const Colours& c, Rgba& out) {
   out = colour ? Rgba{v(0), v(1), v(2), 255} : Rgba{v(0), v(0), v(0), 255};
   if (h.colourType == 4) out.alpha = v(1);
   if (h.colourType == 6) out.alpha = v(3);
-  // Only grey and RGB pictures have a key; the other types' samples past
-  // their channels are not set.
+  // Only grey and RGB pictures have a key.
   bool keyed = h.colourType == 0   ? s[0] == c.key[0]
                : h.colourType == 2 ? s[0] == c.key[0] && s[1] == c.key[1] && s[2] == c.key[2]
                                    : false;
@@ -218,7 +217,7 @@ bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c
   for (size_t j = 0; j < p.Height(h); ++j) {
     const uint8_t* row = data + j * (rowBytes + 1) + 1;
     for (size_t i = 0; i < p.Width(h); ++i) {
-      uint32_t s[4] = {0, 0, 0, 0};
+      uint32_t s[4] = {};  // a grey pixel has fewer samples than the key test reads
       for (size_t k = 0; k < size_t(h.channels); ++k)
         s[k] = SampleAt(row, i * size_t(h.channels) + k, h.depth);
       if (!ToRgba(s, h, c, out.At(p.x0 + i * p.dx, p.y0 + j * p.dy))) return false;
