@@ -26,7 +26,7 @@ while IFS= read -r source; do
   "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object" &
 done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' | sort)
 wait
-"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -o "$out/fuzzer"
+"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -lz -o "$out/fuzzer"
 
 LLVM_PROFILE_FILE="$out/run.profraw" "$out/fuzzer" -runs=0 "${corpora[@]}" >"$out/run.log" 2>&1
 "$profdata" merge -sparse "$out/run.profraw" -o "$out/run.profdata"

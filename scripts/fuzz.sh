@@ -18,7 +18,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}  # compile jobs
 mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
 # TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk
-# CRCs), so that it reaches the decoders behind them.
+# CRCs and the zlib Adler-32), so that it reaches the decoders behind them.
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc
        -DTESSELYN_FUZZING)
 
@@ -46,7 +46,7 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 for fuzzer in load_icon_fuzzer session_fuzzer; do
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$fuzzer.cpp" "${objects[@]}" -lpng -o "$out/$fuzzer"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$fuzzer.cpp" "${objects[@]}" -lpng -lz -o "$out/$fuzzer"
 done
 
 python3 tests/fuzz/make_seeds.py "$out/seeds"

@@ -7,6 +7,7 @@
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/colour_reduction.h"
 #include "imagefiles/dib_decoder.h"
+#include "imagefiles/indexed_picture.h"
 #include "imagefiles/picture_fitting.h"
 #include "imagefiles/png_decoder.h"
 
@@ -72,14 +73,38 @@ LoadedPicture FromImage(const RgbaImage& image, const Palette& palette, const st
   return p;
 }
 
+// The hot spot a PNG file carries: as it is in a 32 x 32 picture, moved with
+// the picture of another size when it lies on it.
+void TakePngHotSpot(const PngPicture& png, LoadedPicture& p) {
+  size_t x = size_t(png.hotSpotX), y = size_t(png.hotSpotY), w = png.rgba.width, h = png.rgba.height;
+  if (w == Side && h == Side) {
+    p.hotSpotX = png.hotSpotX;
+    p.hotSpotY = png.hotSpotY;
+  } else if (x < w && y < h) {
+    FitPoint(w, h, x, y);
+    p.hotSpotX = int(x);
+    p.hotSpotY = int(y);
+  }
+}
+
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
   if (length > LargestRead) return Refusal(TooBig);
   std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
-  RgbaImage image;
-  PngOutcome outcome = DecodePngImage(Span(bytes), image);
+  PngPicture png;
+  PngOutcome outcome = DecodePng(Span(bytes), png);
   if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
   if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
-  return FromImage(image, palette, "PNG file", "PNG file loaded successfully");
+  const char* message = "PNG file loaded successfully";
+  LoadedPicture p;
+  p.palette = palette;
+  if (TakeIndexedPicture(png, p.icon, p.palette)) {
+    p.loaded = true;
+    p.message = message;
+  } else {
+    p = FromImage(png.rgba, palette, "PNG file", message);
+  }
+  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
+  return p;
 }
 
 // What an entry's first bytes say; false for one that cannot be decoded.
@@ -123,11 +148,12 @@ std::string IconMessage(const std::string& kind, const Candidate& chosen, size_t
 
 LoadedPicture Decode(ByteSpan image, const Candidate& chosen, const Palette& palette, const std::string& kind,
                      size_t images) {
-  RgbaImage rgba;
   if (chosen.png) {
-    if (DecodePngImage(image, rgba) != PngOutcome::Decoded) return Refusal(NotRecognized);
-    return FromImage(rgba, palette, kind, IconMessage(kind, chosen, images, false));
+    PngPicture png;
+    if (DecodePng(image, png) != PngOutcome::Decoded) return Refusal(NotRecognized);
+    return FromImage(png.rgba, palette, kind, IconMessage(kind, chosen, images, false));
   }
+  RgbaImage rgba;
   LoadedPicture p;
   DibOutcome outcome = DecodeDib(image, p.icon, p.palette, rgba);
   if (outcome == DibOutcome::Broken) return Refusal(NotRecognized);

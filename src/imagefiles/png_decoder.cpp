@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "imagefiles/checksums.h"
-#include "imagefiles/inflate.h"
+#include "imagefiles/png_hot_spot.h"
+#include "imagefiles/zlib_stream.h"
 
 namespace {
 
@@ -120,8 +121,10 @@ bool TakeTransparency(ByteSpan d, const Header& h, Colours& c) {
   return true;
 }
 
-// Every chunk up to IEND: the colours, and the compressed data joined up.
-bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, std::vector<uint8_t>& packed) {
+// Every chunk up to IEND: the colours, the hot spot and the compressed data
+// joined up.
+bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, std::vector<uint8_t>& packed,
+                PngPicture& out) {
   Chunk c;
   while (ReadChunk(file, pos, c)) {
     if (c.type == Tag("IEND")) return h.colourType != 3 || colours.paletteSize > 0;
@@ -131,6 +134,8 @@ bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, st
       if (!TakePalette(c.data, colours)) return false;
     } else if (c.type == Tag("tRNS")) {
       if (!TakeTransparency(c.data, h, colours)) return false;
+    } else if (c.type == Tag("tEXt")) {
+      out.hasHotSpot = out.hasHotSpot || ReadHotSpot(c.data, out.hotSpotX, out.hotSpotY);
     } else if (c.type == Tag("IHDR") || !(c.type & 0x20000000u)) {
       return false;  // a second header, or a critical chunk we cannot read
     }
@@ -212,7 +217,7 @@ bool ToRgba(const uint32_t* s, const Header& h, const Colours& c, Rgba& out) {
   return true;
 }
 
-bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c, RgbaImage& out) {
+bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c, PngPicture& out) {
   size_t rowBytes = RowBytes(p.Width(h), h.BitsPerPixel());
   for (size_t j = 0; j < p.Height(h); ++j) {
     const uint8_t* row = data + j * (rowBytes + 1) + 1;
@@ -220,17 +225,20 @@ bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c
       uint32_t s[4] = {};  // a grey pixel has fewer samples than the key test reads
       for (size_t k = 0; k < size_t(h.channels); ++k)
         s[k] = SampleAt(row, i * size_t(h.channels) + k, h.depth);
-      if (!ToRgba(s, h, c, out.At(p.x0 + i * p.dx, p.y0 + j * p.dy))) return false;
+      size_t y = p.y0 + j * p.dy, x = p.x0 + i * p.dx;
+      if (!ToRgba(s, h, c, out.rgba.At(x, y))) return false;
+      if (h.colourType == 3) out.index[y * h.width + x] = uint8_t(s[0]);
     }
   }
   return true;
 }
 
-bool Reconstruct(std::vector<uint8_t>& raw, const Header& h, const Colours& c, RgbaImage& out) {
+bool Reconstruct(std::vector<uint8_t>& raw, const Header& h, const Colours& c, PngPicture& out) {
   size_t pixelBytes = size_t(h.BitsPerPixel() + 7) / 8;
   uint8_t* data = raw.data();
   const Pass* passes = h.interlaced ? Adam7 : &WholePicture;
-  out.Resize(h.width, h.height);
+  out.rgba.Resize(h.width, h.height);
+  out.index.assign(h.colourType == 3 ? h.width * h.height : 0, 0);
   for (size_t n = 0; n < (h.interlaced ? 7u : 1u); ++n) {
     const Pass& p = passes[n];
     if (PassBytes(p, h) == 0) continue;
@@ -263,24 +271,28 @@ PngOutcome DecodePng(ByteSpan file, RgbaPicture& out) {
   PngOutcome outcome = PngHeader(file, size);
   if (outcome == PngOutcome::Decoded && (size.width != Side || size.height != Side))
     return PngOutcome::WrongSize;
-  RgbaImage image;
-  if (outcome == PngOutcome::Decoded) outcome = DecodePngImage(file, image);
+  PngPicture whole;
+  if (outcome == PngOutcome::Decoded) outcome = DecodePng(file, whole);
   if (outcome != PngOutcome::Decoded) return outcome;
   for (size_t y = 0; y < Side; ++y)
-    for (size_t x = 0; x < Side; ++x) out.pixel[y][x] = image.At(x, y);
+    for (size_t x = 0; x < Side; ++x) out.pixel[y][x] = whole.rgba.At(x, y);
   return outcome;
 }
 
-PngOutcome DecodePngImage(ByteSpan file, RgbaImage& out) {
+PngOutcome DecodePng(ByteSpan file, PngPicture& out) {
   Header h;
   size_t pos = 0;
   PngOutcome outcome = ReadHeader(file, h, pos);
   if (outcome != PngOutcome::Decoded) return outcome;
   Colours colours;
   std::vector<uint8_t> packed, raw;
-  if (!ReadChunks(file, pos, h, colours, packed)) return PngOutcome::Broken;
+  if (!ReadChunks(file, pos, h, colours, packed, out)) return PngOutcome::Broken;
   size_t expected = UnpackedSize(h);
   if (!InflateZlib(packed.data(), packed.size(), expected, raw) || raw.size() != expected)
     return PngOutcome::Broken;
-  return Reconstruct(raw, h, colours, out) ? PngOutcome::Decoded : PngOutcome::Broken;
+  if (!Reconstruct(raw, h, colours, out)) return PngOutcome::Broken;
+  out.indexed = h.colourType == 3;
+  out.palette = colours.palette;
+  out.paletteSize = colours.paletteSize;
+  return PngOutcome::Decoded;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A PNG reader for pictures of any colour type and depth, up to the
 // decoders' size limits.
+#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "imagefiles/byte_span.h"
 #include "imagefiles/rgba_picture.h"
@@ -20,6 +22,17 @@ bool HasPngSignature(ByteSpan file);
 PngOutcome PngHeader(ByteSpan file, PngSize& size);
 // The whole file, which must hold a 32 x 32 picture (else WrongSize).
 PngOutcome DecodePng(ByteSpan file, RgbaPicture& out);
+
+// A decoded file with what it holds beside the colours.
+struct PngPicture {
+  RgbaImage rgba;
+  bool indexed = false;        // colour type 3
+  std::vector<uint8_t> index;  // row by row from the top, for an indexed file
+  std::array<Rgba, 256> palette{};  // PLTE with tRNS alpha
+  size_t paletteSize = 0;
+  bool hasHotSpot = false;
+  int hotSpotX = 0, hotSpotY = 0;
+};
 // The whole file at its own size. The unpacked data is limited to what the
 // header's size and type need.
-PngOutcome DecodePngImage(ByteSpan file, RgbaImage& out);
+PngOutcome DecodePng(ByteSpan file, PngPicture& out);
