@@ -93,7 +93,7 @@ Bytes IconFile(const std::vector<Entry>& entries, uint16_t type = 1) {
 // any more chunks (type, data) before the pixels.
 Bytes IndexedPng(const std::vector<uint32_t>& entries,
                  const std::function<uint8_t(size_t x, size_t y)>& index,
-                 const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+                 const std::vector<std::pair<std::string, std::string>>& extra = {}, uint32_t side = 32) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto put32 = [](Bytes& b, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
@@ -106,16 +106,16 @@ Bytes IndexedPng(const std::vector<uint32_t>& entries,
     put32(png, Crc32(png.data() + start, png.size() - start));
   };
   Bytes header, colours, alpha, rows;
-  put32(header, 32);
-  put32(header, 32);
+  put32(header, side);
+  put32(header, side);
   header.insert(header.end(), {8, 3, 0, 0, 0});
   for (uint32_t e : entries) {
     colours.insert(colours.end(), {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e)});
     alpha.push_back(uint8_t(e >> 24));
   }
-  for (size_t y = 0; y < 32; ++y) {
+  for (size_t y = 0; y < side; ++y) {
     rows.push_back(0);
-    for (size_t x = 0; x < 32; ++x) rows.push_back(index(x, y));
+    for (size_t x = 0; x < side; ++x) rows.push_back(index(x, y));
   }
   chunk("IHDR", header);
   chunk("PLTE", colours);
@@ -433,6 +433,30 @@ TEST_F(OtherFormatsTest, OnlyOurOwnWellFormedTextGivesAPngAHotSpot) {
     SetUp();
     Bytes png = IndexedPng({0xFF000000 | Red}, [](size_t, size_t) { return 0; }, {{"tEXt", c.text}});
     ASSERT_EQ(Load(png), "PNG file loaded successfully");
+    EXPECT_EQ(s.HotSpotX, c.x);
+    EXPECT_EQ(s.HotSpotY, c.y);
+  }
+}
+
+// In a picture of another size the hot spot moves with the picture, or is
+// dropped when it lies off it.
+TEST_F(OtherFormatsTest, AFittedPngsHotSpotMovesWithIt) {
+  const std::string key = std::string("Tesselyn hot spot") + '\0';
+  struct Case {
+    uint32_t side;
+    std::string spot;
+    const char* message;
+    int x, y;
+  };
+  const Case cases[] = {{16, "5,9", "PNG file loaded, scaled from 16x16", 10, 18},
+                        {24, "0,23", "PNG file loaded, scaled from 24x24", 4, 27},
+                        {16, "16,0", "PNG file loaded, scaled from 16x16", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    SetUp();
+    Bytes png = IndexedPng(
+        {0xFF000000 | Red}, [](size_t, size_t) { return 0; }, {{"tEXt", key + c.spot}}, c.side);
+    ASSERT_EQ(Load(png), c.message);
     EXPECT_EQ(s.HotSpotX, c.x);
     EXPECT_EQ(s.HotSpotY, c.y);
   }
