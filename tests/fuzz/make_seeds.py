@@ -114,6 +114,8 @@ def gradient_png(side=32):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+OPAQUE_PALETTE = png_chunk(b"PLTE", bytes(range(0, 240, 20)))
+HOT_SPOT = png_chunk(b"tEXt", b"Tesselyn hot spot\0" + b"5,9")
 PALETTE = png_chunk(b"PLTE", bytes(range(48))) + png_chunk(b"tRNS", bytes((0, 128, 255)))
 
 SEEDS = {
@@ -143,6 +145,8 @@ SEEDS = {
     "rgb-interlaced.png": png(colour_type=2, interlace=1),
     "wrong-size.png": png(side=16),
     "48.png": png(side=48, colour_type=0),
+    "indexed-hot-spot.png": png(colour_type=3, depth=2, extra=OPAQUE_PALETTE + HOT_SPOT),
+    "indexed-16-hot-spot.png": png(side=16, colour_type=3, depth=2, extra=OPAQUE_PALETTE + HOT_SPOT),
     "3-interlaced.png": png(side=3, colour_type=2, interlace=1),
     "gradient.png": gradient_png(),
     "gradient-40.png": gradient_png(40),
