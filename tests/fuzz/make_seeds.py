@@ -160,6 +160,8 @@ SEEDS = {
     "32-bit-no-mask.ico": directory([(32, dib(32, mask=False))]),
     "2-bit.ico": directory([(32, dib(2))]),
     "no-32.ico": directory([(16, dib(32, side=16)), (48, dib(1, side=48))]),
+    "two-larger.ico": directory([(64, dib(1, side=64)), (40, dib(1, side=40)), (8, dib(4, side=8))]),
+    "4-bit-of-two.ico": directory([(16, dib(4, side=16)), (32, dib(4))]),
     "24x24-cursor.cur": directory([(24, dib(24, side=24))], kind=2, hot=(20, 3)),
 }
 
