@@ -6,6 +6,7 @@
 // desktop; its waits await a promise that the next input event resolves, so
 // the page does nothing while the editor is idle.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,22 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
 
   // From the page's event handlers. Positions are screen pixels.
   void PointerMoved(int x, int y);
-  void PointerButton(int bit, bool down, int x, int y);
+  // Buttons as a mask (bit 0 left, bit 1 right) of all those down now.
+  void PointerButtons(int buttons, int x, int y);
   // True when the key is the editor's (the page then keeps the browser's
   // own action from it).
   bool KeyPressed(const DomKey& key);
   // The same for the key whose DOM key and code values the page has just
   // written into this object's buffers.
   bool KeyFromPage(int character, bool ctrl, bool alt, bool meta);
-  // Keys typed for the user (a click on a file name in the page's list).
-  void TypeKeys(const std::string& texts);
+  // How many characters a Load entry starts with, or -1 while the editor
+  // is in the middle of something a Load entry would disturb.
+  void SetLoadEntryStart(std::function<int()> start) { loadEntryStart_ = std::move(start); }
+  // A click on a file name in the page's list: types Ctrl+L, erases the
+  // entry and types the name, but only while the editor rests in its main
+  // loop (never into a question or the help page) with no key or button
+  // pending. Returns the number of characters erased, or -1 for nothing done.
+  int TypeLoadEntry(const std::string& name);
 
  private:
   void QueueKey(const std::string& key);
@@ -72,8 +80,10 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   PixelTable table_{};
 
   int mouseX_ = 0, mouseY_ = 0;
-  int held_ = 0;             // the buttons down now
-  bool waitingKey_ = false;  // inside WaitKey: clicks do not count
+  int held_ = 0;                // the buttons down now
+  bool waitingKey_ = false;     // inside WaitKey: clicks do not count
+  bool restingInLoop_ = false;  // inside ReadMouse's wait for an event
+  std::function<int()> loadEntryStart_;
   MouseReadings readings_;
 
   std::deque<std::string> keys_;
