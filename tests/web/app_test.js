@@ -104,8 +104,12 @@ async function caseTabs(o, base) {
     }
     assert.strictEqual(await a.storedFile(".tesselyn-42-AbCdEf"), null, "an earlier page's temporary is still stored");
 
+    // A tab in the background runs its timers seldom: the one in use comes
+    // to the front.
+    await a.page.bringToFront();
     await paint(a, [[1, 1], [2, 1], [3, 1]]);
     await save(a, "first.ico");
+    await b.page.bringToFront();
     await paint(b, [[8, 8], [8, 9]]);
     await save(b, "second.ico");
     const first = fs.readFileSync(path.join(replay(o, a.steps).work, "first.ico"));
@@ -116,8 +120,10 @@ async function caseTabs(o, base) {
 
     // The same name from both tabs: the second tab is asked, and its file
     // replaces the first one whole.
+    await a.page.bringToFront();
     await save(a, "same.ico", "first.ico".length);
     const sameA = fs.readFileSync(path.join(replay(o, a.steps).work, "same.ico"));
+    await b.page.bringToFront();
     await save(b, "same.ico", "second.ico".length);
     await compareWithReplay(o, b, "the overwrite question for the other tab's file", {"same.ico": sameA});
     await b.key("y");
@@ -126,6 +132,7 @@ async function caseTabs(o, base) {
       "same.ico as stored after the second tab's save");
 
     // A tab loads the other's file from the list.
+    await a.page.bringToFront();
     await waitForList(a, ["first.ico", "same.ico", "second.ico"]);
     a.typedByList(await clickListed(a, "second.ico"));
     await a.key("Enter");
