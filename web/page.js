@@ -176,6 +176,76 @@
 
   // Touch has no right button: this toggle makes touches act as one (a pick
   // takes the colour up; two quick picks of one cell set the hot spot).
+  // Files on disk, where the browser lets the page open and save them: the
+  // folder's file of that name stands for the disk file from then on, so
+  // that Ctrl+S writes back to it (after the editor's overwrite question).
+  const types = [{description: "Icons, cursors and PNG pictures",
+    accept: {"image/x-icon": [".ico", ".cur"], "image/png": [".png"]}}];
+  const onDisk = document.getElementById("on-disk");
+  function showOnDisk(name) {
+    onDisk.textContent = `"${name}" is a file on your disk: Ctrl+S with that name writes it back.`;
+    onDisk.hidden = false;
+  }
+  function typeEntry(command, name, enter) {
+    const typed = editorRunning() && Module.tess.typeEntry(command, entryCodes(name), enter);
+    if (typed) {
+      Module.tess.lastTyped = typed;
+      canvas.focus();
+    } else {
+      say("The editor is busy: answer its question or finish what you are doing there, then try again.");
+    }
+    return !!typed;
+  }
+  async function openFromDisk(handle) {
+    const file = await handle.getFile();
+    const name = typeableName(file.name);
+    const path = folder + "/" + name;
+    Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    store.link(path, handle);
+    showOnDisk(name);
+    say(name === file.name ? "" : `"${file.name}" is named "${name}" here.`);
+    return typeEntry(12, name, true);
+  }
+  async function pick(choose) {
+    if (!editorRunning()) return null;
+    try {
+      return await choose();
+    } catch (e) {
+      return null;  // the chooser was closed
+    }
+  }
+  if (window.showOpenFilePicker && window.showSaveFilePicker) {
+    document.getElementById("disk").hidden = false;
+    document.getElementById("open-disk").addEventListener("click", async () => {
+      const handles = await pick(() => window.showOpenFilePicker({types}));
+      if (handles && handles[0]) await openFromDisk(handles[0]);
+    });
+    document.getElementById("save-disk").addEventListener("click", async () => {
+      const shown = document.title.replace(/ - Tesselyn$/, "");
+      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
+      if (!handle) return;
+      const name = typeableName(handle.name);
+      const path = folder + "/" + name;
+      // The chooser has asked about replacing the disk file; a copy of that
+      // name in the folder is not the one being saved.
+      try { Module.FS.unlink(path); } catch (e) {}
+      store.link(path, handle, true);
+      showOnDisk(name);
+      typeEntry(19, name, true);
+    });
+  }
+  // Files the system opens with the installed app.
+  if (window.launchQueue) {
+    window.launchQueue.setConsumer(async (launch) => {
+      if (!launch.files || !launch.files.length) return;
+      for (let tries = 0; tries < 100; tries++) {
+        if (editorRunning() && Module.tess.wake) return openFromDisk(launch.files[0]);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    });
+  }
+
   const right = document.getElementById("right-button");
   right.addEventListener("click", () => {
     const on = right.getAttribute("aria-pressed") !== "true";
@@ -188,13 +258,24 @@
     failed.querySelector("span").textContent = why;
     failed.hidden = false;
   }
+  // A failure after the start (memory ran out): the saved files are whole.
+  function stopped() {
+    const failed = document.getElementById("failed");
+    failed.firstElementChild.textContent = "Tesselyn has stopped: it ran out of memory. The files it saved are kept.";
+    failed.hidden = false;
+  }
   window.addEventListener("tesselyn-script-failed", () => cannotStart("its program (tesselyn.js) did not load."));
   if (typeof WebAssembly !== "object") cannotStart("this browser does not run WebAssembly.");
+
+  if (navigator.serviceWorker && location.protocol !== "file:") {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
 
   window.Module = {
     canvas: canvas,
     store: store,
-    onAbort: () => cannotStart("its program (tesselyn.wasm) did not load, or this browser refused it."),
+    onAbort: () => (Module.tess ? stopped()
+      : cannotStart("its program (tesselyn.wasm) did not load, or this browser refused it.")),
     onEditorEnded: () => {
       document.getElementById("ended").hidden = false;
       document.getElementById("restart").focus();

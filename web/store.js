@@ -11,6 +11,9 @@ window.TesselynStore = (function () {
   const LIMIT_MS = 8000;
   const isFile = (mode) => (mode & 0o170000) === 0o100000;
   const listeners = [];
+  // Folder files that stand for files on disk (File System Access handles):
+  // read from and written to the disk instead of IndexedDB.
+  const disk = new Map();
   const channel = window.BroadcastChannel ? new BroadcastChannel("tesselyn-folder") : null;
 
   // A file of the folder itself, by its full path; temporaries are never one.
@@ -95,12 +98,52 @@ window.TesselynStore = (function () {
     return state;
   });
 
+  // Ends with the promise's value, or undefined after the time limit.
+  const timed = (promise) => Promise.race([promise, new Promise((r) => setTimeout(r, LIMIT_MS))]);
+
+  async function readDisk(link) {
+    if (link.fresh) {
+      link.fresh = false;
+      return null;
+    }
+    try {
+      const file = await timed(link.handle.getFile());
+      return file ? new Uint8Array(await file.arrayBuffer()) : undefined;
+    } catch (e) {
+      return undefined;
+    }
+  }
+
+  // A save to disk goes through a new file that takes the old one's place
+  // only when closed; where that fails the old file is left as it was.
+  async function writeDisk(link, bytes) {
+    let writable = null;
+    try {
+      writable = await timed(link.handle.createWritable());
+      if (!writable) return "failed";
+      const done = await timed(writable.write(bytes).then(() => writable.close()).then(() => true));
+      if (done) return "written";
+    } catch (e) {
+      if (writable) writable.abort().catch(() => {});
+      return e && e.name === "QuotaExceededError" ? "full" : "failed";
+    }
+    writable.abort().catch(() => {});
+    return "failed";
+  }
+
   return {
+    // The folder file at path stands for this disk file from now on; a
+    // fresh one (just chosen to save to) has nothing to read yet.
+    link(path, handle, fresh = false) {
+      disk.set(path, {handle, fresh});
+    },
+    linked: (path) => disk.has(path),
     // Resolves {kept: true} or {kept: false, why} once the store is open.
     ready: () => ready.then((s) => (s.db ? {kept: true} : {kept: false, why: s.why})),
     // Resolves the file's bytes, null when the store has none, or undefined
     // when the store cannot say.
     async get(path) {
+      if (disk.has(path)) return readDisk(disk.get(path));
       const r = await transaction("readonly", (t) => t.get(path));
       if (!r.ok) return undefined;
       return r.value && isFile(r.value.mode) ? r.value.contents : null;
@@ -109,6 +152,7 @@ window.TesselynStore = (function () {
     // "full" or "failed". The old record stays whole unless this one is
     // written.
     async put(path, bytes) {
+      if (disk.has(path)) return writeDisk(disk.get(path), bytes);
       const {db} = await ready;
       if (!db) {
         changed();

@@ -238,12 +238,13 @@ async function caseFocus(o, base) {
     await ed.page.focus("#screen");
     const focused = () => ed.page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
     const reached = [];
-    for (let i = 0; i < 5 && !reached.includes("add"); i++) {
+    for (let i = 0; i < 8 && !reached.includes("add"); i++) {
       await ed.page.keyboard.press("Tab");
       reached.push(await focused());
     }
-    assert.deepStrictEqual(reached, ["ship.ico", "download", "add"], "the page's controls in Tab order");
-    for (let i = 0; i < 3; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
+    assert.deepStrictEqual(reached, ["open-disk", "save-disk", "ship.ico", "download", "add"],
+      "the page's controls in Tab order");
+    for (let i = 0; i < reached.length; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
       await ed.page.keyboard.up("Shift");
     assert.strictEqual(await focused(), "screen", "Shift+Tab back to the canvas");
 

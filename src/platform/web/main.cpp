@@ -49,9 +49,9 @@ int main() {
     WebPlatform platform(CommandTail());
     Editor ed;
     ed.io = platform.Services();
-    // The page's folder list types a Load entry only over nothing half done:
-    // no channel being edited, no name being typed for a save.
-    platform.SetLoadEntryStart([&ed]() -> int {
+    // The page types a Load or Save entry only over nothing half done: no
+    // channel being edited, no name being typed for a save.
+    platform.SetEntryStart([&ed]() -> int {
       const EditorState& s = ed.state;
       if (!s.SelectedChannel.empty() || s.HelpRequested || !(s.EntryMode.empty() || s.EntryMode == "Load"))
         return -1;

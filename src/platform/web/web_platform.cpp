@@ -94,19 +94,21 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
       wake();
     }
   });
-  // The page's folder list: types a Load entry holding the name (Latin-1
-  // codes) when the editor rests in its main loop with nothing half done.
-  // Returns the key codes typed, or null when the editor is busy or ended.
-  t.typeLoadEntry = (codes) => {
+  // The page's folder list and its disk buttons: types a Load (command 12)
+  // or Save (19) entry holding the name (Latin-1 codes), and Enter if asked,
+  // when the editor rests in its main loop with nothing half done. Returns
+  // the key codes typed, or null when the editor is busy or ended.
+  t.typeEntry = (command, codes, enter) => {
     if (!t.self) return null;
     const at = _malloc(codes.length + 1);
     HEAPU8.set(codes, at);
-    const erased = Module._tess_type_load(t.self, at, codes.length);
+    const erased = Module._tess_type_entry(t.self, command, at, codes.length, enter ? 1 : 0);
     _free(at);
     if (erased < 0) return null;
     wake();
-    return [12].concat(Array(erased).fill(8), codes);
+    return [command].concat(Array(erased).fill(8), codes, enter ? [13] : []);
   };
+  t.typeLoadEntry = (codes) => t.typeEntry(12, codes, false);
   canvas.tabIndex = 0;
   canvas.focus();
 });
@@ -180,8 +182,9 @@ EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, in
   return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int tess_type_load(WebPlatform* self, const char* name, int count) {
-  return self->TypeLoadEntry(std::string(name, size_t(std::max(count, 0))));
+EMSCRIPTEN_KEEPALIVE int tess_type_entry(WebPlatform* self, int command, const char* name, int count,
+                                         int enter) {
+  return self->TypeEntry(char(command), std::string(name, size_t(std::max(count, 0))), enter != 0);
 }
 
 }  // extern "C"
@@ -267,13 +270,15 @@ bool WebPlatform::KeyPressed(const DomKey& key) {
   return true;
 }
 
-int WebPlatform::TypeLoadEntry(const std::string& name) {
-  if (!restingInLoop_ || !keys_.empty() || held_ != 0 || !loadEntryStart_) return -1;
-  const int erase = loadEntryStart_();
+int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
+  if (command != '\x0c' && command != '\x13') return -1;
+  if (!restingInLoop_ || !keys_.empty() || held_ != 0 || !entryStart_) return -1;
+  const int erase = entryStart_();
   if (erase < 0) return -1;
-  keys_.push_back("\x0c");
+  keys_.push_back(std::string(1, command));
   for (int i = 0; i < erase; ++i) keys_.push_back("\b");
   for (char c : name) keys_.push_back(std::string(1, c));
+  if (enter) keys_.push_back("\r");
   return erase;
 }
 

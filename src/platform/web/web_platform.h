@@ -56,14 +56,15 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   // The same for the key whose DOM key and code values the page has just
   // written into this object's buffers.
   bool KeyFromPage(int character, bool ctrl, bool alt, bool meta);
-  // How many characters a Load entry starts with, or -1 while the editor
-  // is in the middle of something a Load entry would disturb.
-  void SetLoadEntryStart(std::function<int()> start) { loadEntryStart_ = std::move(start); }
-  // A click on a file name in the page's list: types Ctrl+L, erases the
-  // entry and types the name, but only while the editor rests in its main
-  // loop (never into a question or the help page) with no key or button
-  // pending. Returns the number of characters erased, or -1 for nothing done.
-  int TypeLoadEntry(const std::string& name);
+  // How many characters an entry can start with (the file's name), or -1
+  // while the editor is in the middle of something an entry would disturb.
+  void SetEntryStart(std::function<int()> start) { entryStart_ = std::move(start); }
+  // A click on a file name in the page's list or on its disk buttons: types
+  // Ctrl+L or Ctrl+S, erases the entry, types the name and Enter if asked,
+  // but only while the editor rests in its main loop (never into a question
+  // or the help page) with no key or button pending. Returns the number of
+  // characters erased, or -1 for nothing done.
+  int TypeEntry(char command, const std::string& name, bool enter);
 
  private:
   void QueueKey(const std::string& key);
@@ -83,7 +84,7 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   int held_ = 0;                // the buttons down now
   bool waitingKey_ = false;     // inside WaitKey: clicks do not count
   bool restingInLoop_ = false;  // inside ReadMouse's wait for an event
-  std::function<int()> loadEntryStart_;
+  std::function<int()> entryStart_;
   MouseReadings readings_;
 
   std::deque<std::string> keys_;
