@@ -11,7 +11,7 @@ const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const {Session, launch, replay, compareWithReplay, runCases, pixelColumn, pixelRow, STEP_TIMEOUT} =
+const {Session, launch, setNetworkGone, replay, compareWithReplay, runCases, pixelColumn, pixelRow, STEP_TIMEOUT} =
   require("./web_test.js");
 
 const ICON = fs.readFileSync(path.join(__dirname, "..", "..", "data", "tesselyn.ico"));
@@ -412,5 +412,97 @@ async function caseStart(o, base) {
   }
 }
 
+// Files on disk: one opened is loaded, saved back to after the overwrite
+// question, and "Save as" writes a new one; none goes into the folder's
+// store. (The choosers hand over files of the origin's private file system,
+// real handles that need no dialog.)
+async function caseDisk(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    assert.ok(await ed.page.$eval("#disk", (d) => !d.hidden), "no disk buttons in Chromium");
+    await ed.page.evaluate(async (bytes) => {
+      const root = await navigator.storage.getDirectory();
+      const opened = await root.getFileHandle("disk.ico", {create: true});
+      const w = await opened.createWritable();
+      await w.write(new Uint8Array(bytes));
+      await w.close();
+      window.showOpenFilePicker = async () => [opened];
+      window.showSaveFilePicker = async () => root.getFileHandle("new.ico", {create: true});
+    }, Array.from(ICON));
+    const onDisk = (name) => ed.page.evaluate(async (n) => {
+      const file = await (await (await navigator.storage.getDirectory()).getFileHandle(n)).getFile();
+      return Array.from(new Uint8Array(await file.arrayBuffer()));
+    }, name).then((bytes) => Buffer.from(bytes));
+    const typedBy = async (button) => {
+      await ed.page.evaluate(() => { Module.tess.lastTyped = null; });
+      await ed.page.click(button);
+      await ed.page.waitForFunction(() => Module.tess.lastTyped, {timeout: STEP_TIMEOUT});
+      await ed.rest();
+      ed.typedByList(await ed.page.evaluate(() => Module.tess.lastTyped));
+    };
+
+    await typedBy("#open-disk");
+    await compareWithReplay(o, ed, "a file opened from disk", {"disk.ico": ICON});
+    await paint(ed, [[6, 6], [7, 7]]);
+    await save(ed, "", 0);
+    await compareWithReplay(o, ed, "the overwrite question for the disk file", {"disk.ico": ICON});
+    await ed.key("y");
+    let run = await compareWithReplay(o, ed, "the disk file saved back", {"disk.ico": ICON});
+    assert.ok((await onDisk("disk.ico")).equals(fs.readFileSync(path.join(run.work, "disk.ico"))), "disk.ico on disk");
+
+    await ed.key("Enter");
+    await typedBy("#save-disk");
+    run = await compareWithReplay(o, ed, "saved as a new disk file", {"disk.ico": ICON});
+    assert.ok((await onDisk("new.ico")).equals(fs.readFileSync(path.join(run.work, "new.ico"))), "new.ico on disk");
+    for (const name of ["disk.ico", "new.ico"]) assert.strictEqual(await ed.storedFile(name), null, name + " in the store");
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+// Once loaded, the page starts, paints and saves with the network gone; it
+// describes itself (language, description, the canvas's label) and its
+// manifest makes an installable app that opens icons, cursors and PNGs.
+async function caseOffline(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await ed.page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: STEP_TIMEOUT});
+    setNetworkGone(true);
+    ed.steps = [];
+    await ed.open();
+    await paint(ed, [[4, 4], [5, 5]]);
+    await save(ed, "away.ico");
+    const run = await compareWithReplay(o, ed, "painted and saved offline");
+    assert.ok((await ed.storedFile("away.ico")).equals(fs.readFileSync(path.join(run.work, "away.ico"))), "away.ico stored");
+
+    const page = await ed.page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+      const icons = await Promise.all(manifest.icons.filter((i) => i.type === "image/png").map((i) => new Promise((resolve) => {
+        const image = new Image();
+        image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}` === i.sizes);
+        image.onerror = () => resolve(false);
+        image.src = i.src;
+      })));
+      return {lang: document.documentElement.lang, description: document.querySelector("meta[name=description]").content,
+        label: document.getElementById("screen").getAttribute("aria-label"), display: manifest.display,
+        icons, accepted: Object.values(manifest.file_handlers[0].accept).flat().sort()};
+    });
+    assert.strictEqual(page.lang, "en", "the page's language");
+    assert.ok(page.description.length > 20 && page.label.length > 10, "the description and the canvas's label");
+    assert.strictEqual(page.display, "standalone", "the manifest's display");
+    assert.deepStrictEqual(page.icons, [true, true], "the manifest's PNG icons as loaded");
+    assert.deepStrictEqual([...new Set(page.accepted)], [".cur", ".ico", ".png"], "the files the app opens");
+    ed.checkNoErrors();
+  } finally {
+    setNetworkGone(false);
+    await browser.close();
+  }
+}
+
 runCases({tabs: caseTabs, list: caseList, focus: caseFocus, nostore: caseNoStore, quota: caseQuota, phone: casePhone,
-  start: caseStart});
+  start: caseStart, disk: caseDisk, offline: caseOffline});

@@ -34,8 +34,16 @@ function options() {
 const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
   ".ico": "image/x-icon", ".png": "image/png", ".webmanifest": "application/manifest+json"};
 
+// While true the server drops every connection, as a network that is gone.
+let networkGone = false;
+const setNetworkGone = (gone) => { networkGone = gone; };
+
 function serve(site) {
   const server = http.createServer((request, response) => {
+    if (networkGone) {
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (name === "/static.html") {
       response.writeHead(200, {"Content-Type": "text/html"});
@@ -237,10 +245,11 @@ class Session {
     }, files.map(([name, bytes]) => [name, Array.from(bytes)]));
   }
 
-  // The keys a click on a name in the folder list typed, as replay steps.
+  // The keys a click on a name in the folder list (or a disk button) typed,
+  // as replay steps.
   typedByList(codes) {
-    assert.ok(codes, "the list typed nothing");
-    assert.strictEqual(codes[0], 12, "the list's keys start with Ctrl+L");
+    assert.ok(codes, "the page typed nothing");
+    assert.ok(codes[0] === 12 || codes[0] === 19, "the page's keys start with Ctrl+L or Ctrl+S");
     for (const c of codes) this.steps.push("key " + c);
   }
 
@@ -548,4 +557,4 @@ function runCases(cases) {
   });
 }
 if (require.main === module) runCases(CASES);
-module.exports = {Session, launch, replay, compareWithReplay, verbose, runCases, pixelColumn, pixelRow, STEP_TIMEOUT};
+module.exports = {Session, launch, setNetworkGone, replay, compareWithReplay, verbose, runCases, pixelColumn, pixelRow, STEP_TIMEOUT};
