@@ -8,9 +8,12 @@
 //   app_test.js --site DIR --replay PATH --python PATH --case NAME
 "use strict";
 const assert = require("assert");
+const childProcess = require("child_process");
 const fs = require("fs");
+const http = require("http");
 const os = require("os");
 const path = require("path");
+const zlib = require("zlib");
 const {Session, launch, setNetworkGone, replay, compareWithReplay, runCases, pixelColumn, pixelRow, STEP_TIMEOUT} =
   require("./web_test.js");
 
@@ -504,5 +507,50 @@ async function caseOffline(o, base) {
   }
 }
 
+// scripts/serve-web.sh: the page starts through it, its files come
+// compressed, and a file asked for again with its ETag costs no body.
+async function caseServe(o) {
+  const script = path.join(__dirname, "..", "..", "scripts", "serve-web.sh");
+  const server = childProcess.spawn(script, ["0", o.site], {stdio: ["ignore", "pipe", "inherit"]});
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let text = "";
+      server.stdout.on("data", (d) => {
+        text += d;
+        const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
+        if (m) resolve(m[0]);
+      });
+      server.on("exit", (code) => reject(new Error("serve-web.sh ended with " + code)));
+    });
+    const get = (name, headers) => new Promise((resolve, reject) => {
+      http.get(address + name, {headers}, (r) => {
+        const parts = [];
+        r.on("data", (d) => parts.push(d));
+        r.on("end", () => resolve({status: r.statusCode, headers: r.headers, body: Buffer.concat(parts)}));
+      }).on("error", reject);
+    });
+    for (const name of ["tesselyn.wasm", "tesselyn.js", "index.html"]) {
+      const raw = fs.readFileSync(path.join(o.site, name));
+      const r = await get(name, {"Accept-Encoding": "gzip"});
+      assert.strictEqual(r.headers["content-encoding"], "gzip", name + " not compressed");
+      assert.ok(zlib.gunzipSync(r.body).equals(raw), name + " as served");
+      assert.ok(r.headers["cache-control"] && r.headers.etag, name + " without caching headers");
+      const again = await get(name, {"Accept-Encoding": "gzip", "If-None-Match": r.headers.etag});
+      assert.strictEqual(again.status, 304, name + " asked again with its ETag");
+      assert.strictEqual(again.body.length, 0, name + "'s body sent again");
+    }
+    const browser = await launch(1000, 700);
+    try {
+      const ed = new Session(await browser.newPage(), address.replace(/\/$/, ""));
+      await ed.open();
+      ed.checkNoErrors();
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.kill();
+  }
+}
+
 runCases({tabs: caseTabs, list: caseList, focus: caseFocus, nostore: caseNoStore, quota: caseQuota, phone: casePhone,
-  start: caseStart, disk: caseDisk, offline: caseOffline});
+  start: caseStart, disk: caseDisk, offline: caseOffline, serve: caseServe});

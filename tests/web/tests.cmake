@@ -23,7 +23,7 @@ else()
                      --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${case})
     set_tests_properties(web_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   endforeach()
-  foreach(case tabs list focus nostore quota phone start disk offline)
+  foreach(case tabs list focus nostore quota phone start disk offline serve)
     add_test(NAME web_${case}
              COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/app_test.js --site ${web_site}
                      --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${case})
