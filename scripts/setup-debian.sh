@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
-  valgrind emscripten chromium
+  valgrind emscripten chromium firefox-esr
   libxtst6 libx11-6
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node

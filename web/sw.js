@@ -23,7 +23,7 @@ self.addEventListener("fetch", (event) => {
   event.respondWith(fetch(request).then((response) => {
     if (response.ok) {
       const copy = response.clone();
-      caches.open(CACHE).then((cache) => cache.put(request, copy));
+      caches.open(CACHE).then((cache) => cache.put(request, copy)).catch(() => {});
     }
     return response;
   }).catch(() => caches.match(request, {ignoreSearch: true}).then((kept) => kept || Response.error())));

@@ -245,7 +245,8 @@ async function caseFocus(o, base) {
       await ed.page.keyboard.press("Tab");
       reached.push(await focused());
     }
-    assert.deepStrictEqual(reached, ["open-disk", "save-disk", "ship.ico", "download", "add"],
+    const disk = await ed.page.$eval("#disk", (d) => !d.hidden);  // where the browser opens files on disk
+    assert.deepStrictEqual(reached, (disk ? ["open-disk", "save-disk"] : []).concat(["ship.ico", "download", "add"]),
       "the page's controls in Tab order");
     for (let i = 0; i < reached.length; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
       await ed.page.keyboard.up("Shift");

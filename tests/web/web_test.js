@@ -22,6 +22,7 @@ function options() {
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, "")] = argv[i + 1];
   if (o.python === "") delete o.python;
+  if (o.browser) browserName = o.browser;
   for (const name of ["site", "replay", "case"]) if (!o[name]) throw new Error("missing --" + name);
   o.replay = path.resolve(o.replay);
   if (!fs.existsSync(path.join(o.site, "tesselyn.wasm")))
@@ -79,12 +80,36 @@ function chromium() {
 }
 
 // A new browser on a new profile, or on the profile folder given.
+// The browser the cases run in: "chromium" or "firefox" (--browser).
+let browserName = "chromium";
+
 async function launch(width, height, viewport = {}, profile = null) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"));
+  if (browserName === "firefox") {
+    // Driven through WebDriver BiDi; the viewport is set on each new page.
+    const browser = await puppeteer.launch({browser: "firefox", executablePath: firefox(), headless: true, userDataDir});
+    const newPage = browser.newPage.bind(browser);
+    browser.newPage = async () => {
+      const page = await newPage();
+      await page.setViewport(Object.assign({width, height, deviceScaleFactor: 1}, viewport));
+      return page;
+    };
+    return browser;
+  }
   const args = ["--disable-gpu", "--autoplay-policy=user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: chromium(), headless: true, args,
     defaultViewport: Object.assign({width, height, deviceScaleFactor: 1}, viewport),
-    userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"))});
+    userDataDir});
+}
+
+function firefox() {
+  for (const dir of (process.env.PATH || "").split(":"))
+    for (const name of ["firefox-esr", "firefox"]) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  return "/usr/bin/firefox-esr";
 }
 
 // --- the editor in a page -----------------------------------------------------
@@ -112,8 +137,8 @@ class Session {
     this.y = 0;
     this.buttons = 0;
     this.errors = [];
-    page.on("pageerror", (e) => this.errors.push(e.message));
-    page.on("console", (m) => { if (m.type() === "error") this.errors.push(m.text()); });
+    page.on("pageerror", (e) => { this.errors.push(e.message); verbose("page error", e.message); });
+    page.on("console", (m) => { if (m.type() === "error") { this.errors.push(m.text()); verbose("page error", m.text()); } });
   }
 
   async open(query = "") {
@@ -134,10 +159,16 @@ class Session {
       {timeout: STEP_TIMEOUT, polling: 10});
   }
 
+  // Moves to whole page pixels (Firefox's mouse events have no fractions)
+  // and notes the screen pixel the page makes of them.
   async pointAt(px, py) {
+    const x = Math.round(this.rect.left + (px + 0.5) * this.scale);
+    const y = Math.round(this.rect.top + (py + 0.5) * this.scale);
+    px = Math.min(639, Math.max(0, Math.floor((x - this.rect.left) * 640 / this.rect.width)));
+    py = Math.min(479, Math.max(0, Math.floor((y - this.rect.top) * 480 / this.rect.height)));
     this.x = px;
     this.y = py;
-    await this.page.mouse.move(this.rect.left + (px + 0.5) * this.scale, this.rect.top + (py + 0.5) * this.scale);
+    await this.page.mouse.move(x, y);
     this.steps.push(`mouse ${px} ${py} ${this.buttons}`);
     await this.rest();
   }
