@@ -47,7 +47,22 @@ function serve() {
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
-async function browser() {
+// Firefox where Debian's firefox-esr is installed, driven through WebDriver
+// BiDi; it has no task-time metric there, so only its first frame is timed.
+const firefox = ["/usr/bin/firefox-esr", "/usr/bin/firefox"].find((f) => fs.existsSync(f));
+
+async function browser(kind = "chromium") {
+  if (kind === "firefox") {
+    const b = await puppeteer.launch({browser: "firefox", executablePath: firefox, headless: true,
+      userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-bench-web-"))});
+    const newPage = b.newPage.bind(b);
+    b.newPage = async () => {
+      const page = await newPage();
+      await page.setViewport({width: 1000, height: 700});
+      return page;
+    };
+    return b;
+  }
   const args = ["--disable-gpu"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: "/usr/bin/chromium", headless: true, args,
@@ -59,10 +74,10 @@ async function resting(page) {
   await page.waitForFunction(() => window.Module && Module.tess && Module.tess.wake !== null, {polling: 5});
 }
 
-async function firstFrames(base) {
+async function firstFrames(base, kind) {
   const times = [];
   for (let i = 0; i < loads; i++) {
-    const b = await browser();
+    const b = await browser(kind);
     const page = await b.newPage();
     await page.goto(base + "/");
     await resting(page);
@@ -201,7 +216,9 @@ async function main() {
   const server = await serve();
   const base = "http://127.0.0.1:" + server.address().port;
   try {
-    const frames = await firstFrames(base);
+    const frames = await firstFrames(base, "chromium");
+    const firefoxFrames = firefox ? await firstFrames(base, "firefox") : null;
+    const firefoxVersion = firefox ? require("child_process").execFileSync(firefox, ["--version"]).toString().trim() : "";
     const steps = await paintSteps(base);
     const still = await idle(base, "/static.html");
     const editor = await idle(base, "/");
@@ -222,6 +239,7 @@ ${rows.join("\n")}
 |---|---|---|
 | tesselyn.js + tesselyn.wasm | ${kb(program.raw)} raw, ${kb(program.gzip)} gzip, ${kb(program.brotli)} brotli | under 300 KB raw, 100 KB compressed |
 | Navigation to the first drawn frame (median of ${loads} fresh loads; slowest) | ${median(frames).toFixed(1)} ms; ${Math.max(...frames).toFixed(1)} ms | under 100 ms |
+| The same in ${firefoxVersion || "Firefox"} | ${firefoxFrames ? `${median(firefoxFrames).toFixed(1)} ms; ${Math.max(...firefoxFrames).toFixed(1)} ms` : "not installed"} | under 100 ms |
 | Main-thread time for ${pointer.moves} pointer moves over the canvas: the editor; a canvas that only listens | ${ms(pointer.hover)}; ${ms(listening.hover)} (${ratio(pointer.hover, listening.hover)}) | within 1.3 × |
 | The same for a ${pointer.moves}-move painting drag | ${ms(pointer.drag)}; ${ms(listening.drag)} (${ratio(pointer.drag, listening.drag)}) | within 1.3 × |
 | One paint step: a held pointer's move to the next cell until the editor rests (mean of ${steps.moves}) | ${steps.mean.toFixed(3)} ms | |
