@@ -222,8 +222,16 @@ async function main() {
     const steps = await paintSteps(base);
     const still = await idle(base, "/static.html");
     const editor = await idle(base, "/");
-    const listening = await pointerWork(base, "/listening.html");
-    const pointer = await pointerWork(base, "/");
+    // The two pages by turns, the median of each: other work on the machine
+    // moves these figures more than anything the pages do.
+    const runs = {listening: [], editor: []};
+    for (let i = 0; i < 5; i++) {
+      runs.listening.push(await pointerWork(base, "/listening.html"));
+      runs.editor.push(await pointerWork(base, "/"));
+    }
+    const middle = (list) => ({hover: median(list.map((r) => r.hover)), drag: median(list.map((r) => r.drag)),
+      moves: list[0].moves});
+    const listening = middle(runs.listening), pointer = middle(runs.editor);
     const ms = (s) => (s * 1000).toFixed(0) + " ms";
     const ratio = (a, b) => (a / b).toFixed(2) + " ×";
     const chromium = require("child_process").execFileSync("/usr/bin/chromium", ["--version"], {stdio: ["ignore", "pipe", "ignore"]}).toString().trim();
@@ -240,7 +248,7 @@ ${rows.join("\n")}
 | tesselyn.js + tesselyn.wasm | ${kb(program.raw)} raw, ${kb(program.gzip)} gzip, ${kb(program.brotli)} brotli | under 300 KB raw, 100 KB compressed |
 | Navigation to the first drawn frame (median of ${loads} fresh loads; slowest) | ${median(frames).toFixed(1)} ms; ${Math.max(...frames).toFixed(1)} ms | under 100 ms |
 | The same in ${firefoxVersion || "Firefox"} | ${firefoxFrames ? `${median(firefoxFrames).toFixed(1)} ms; ${Math.max(...firefoxFrames).toFixed(1)} ms` : "not installed"} | under 100 ms |
-| Main-thread time for ${pointer.moves} pointer moves over the canvas: the editor; a canvas that only listens | ${ms(pointer.hover)}; ${ms(listening.hover)} (${ratio(pointer.hover, listening.hover)}) | within 1.3 × |
+| Main-thread time for ${pointer.moves} pointer moves over the canvas (median of 5): the editor; a canvas that only listens | ${ms(pointer.hover)}; ${ms(listening.hover)} (${ratio(pointer.hover, listening.hover)}) | within 1.3 × |
 | The same for a ${pointer.moves}-move painting drag | ${ms(pointer.drag)}; ${ms(listening.drag)} (${ratio(pointer.drag, listening.drag)}) | within 1.3 × |
 | One paint step: a held pointer's move to the next cell until the editor rests (mean of ${steps.moves}) | ${steps.mean.toFixed(3)} ms | |
 | Time in tasks over 3 s idle: the editor; a static page with one canvas | ${(editor * 1000).toFixed(2)} ms; ${(still * 1000).toFixed(2)} ms | no more than the static page |`);
