@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
-  valgrind emscripten chromium firefox-esr
+  optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
+  acl attr strace fusefat dosfstools
+  valgrind emscripten chromium firefox-esr dpkg-dev
   libxtst6 libx11-6
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
@@ -21,10 +23,26 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+# Source entries beside the binary ones, for the browser build's
+# `apt-get source zlib` (scripts/build-web.sh).
+sources=/etc/apt/sources.list.d/debian.sources
+updated=no
+if grep -rqs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  :
+elif [ -f "$sources" ]; then
+  sed 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  updated=yes
+elif [ -f /etc/apt/sources.list ]; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  updated=yes
+fi
+[ "$updated" = no ] || $sudo_cmd apt-get update -q
+
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -q
+  [ "$updated" = yes ] || $sudo_cmd apt-get update -q
   $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

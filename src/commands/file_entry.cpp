@@ -1,8 +1,11 @@
 #include "commands/file_entry.h"
 
 #include "commands/alerts.h"
+#include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
+#include "imagefiles/palette_files.h"
+#include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
@@ -98,15 +101,43 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
   return false;
 }
 
+namespace {
+
+// A palette file is loaded into the levels or saved from them; the picture's
+// own name stays, and a refused load changes nothing, so the mode stays too.
+void CommitPaletteFile(Editor& ed, const std::string& mode) {
+  EditorState& s = ed.state;
+  if (mode == "Save") {
+    // SaveIcon writes FileName; the picture keeps its own name after.
+    const std::string pictureName = s.FileName;
+    s.FileName = s.EntryText;
+    s.StatusMessage = SaveIcon(ed);
+    s.FileName = pictureName;
+  } else {
+    s.StatusMessage = LoadPaletteFile(ed, s.EntryText);
+    CatchAllHandler([&] { DrawPalettePanel(ed); });
+    CatchAllHandler([&] { DrawPreviewPanel(ed); });
+  }
+  CatchAllHandler([&] { ShowResult(ed); });
+}
+
+}  // namespace
+
 void CommitFileEntry(Editor& ed) {
   EditorState& s = ed.state;
   // Whatever the screen does, the file operation runs and its result shows.
   CatchAllHandler([&] { ShowFileName(ed); });
   const std::string mode = s.EntryMode;
   s.EntryMode = "";
+  if (IsPaletteFileName(s.EntryText)) {
+    CommitPaletteFile(ed, mode);
+    return;
+  }
   s.FileName = s.EntryText;
   if (mode == "Save") {
     s.StatusMessage = SaveIcon(ed);
+    KeepNameOutOfHistory(ed);
+    if (s.StatusMessage == "Save complete") NoteFileMatches(ed);
   } else {
     s.StatusMessage = LoadIcon(ed);
     s.PreviewShown = true;
@@ -116,6 +147,7 @@ void CommitFileEntry(Editor& ed) {
       s.PreviewShown = false;
       CatchAllHandler([&] { ResetPalette(ed); });
     }
+    NoteFileMatches(ed);
     CatchAllHandler([&] { DrawPalettePanel(ed); });
     CatchAllHandler([&] { DrawPreviewPanel(ed); });
   }

@@ -46,4 +46,7 @@ else()
   else()
     message(STATUS "firefox-esr not found: the browser tests run in Chromium only")
   endif()
+  add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
+                                 --replay $<TARGET_FILE:replay_session>)
+  set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
 endif()

@@ -14,10 +14,14 @@ const char* const Usage =
     "Edits a 32 x 32, 16-colour icon in a window. NAME is the file to open:\n"
     "an icon or cursor, a 32 x 32 PNG, or a 32 x 32 BMP picture of at most\n"
     "16 colours; a name without any \".\" gets \".ico\". Without NAME the\n"
-    "editor starts blank. A name ending in .png or .cur saves that kind.\n"
+    "editor starts blank. A name ending in .png or .cur saves that kind;\n"
+    "at Load and Save, .gpl, .pal and .hex are palette files.\n"
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
     "level, F1 help, Esc quit. Click the arrow on the top bar to show the grid.\n"
+    "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
+    "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
+    "cell left, right, up, down.\n"
     "\n"
     "The manual: man tesselyn\n";
 

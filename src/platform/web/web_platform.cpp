@@ -89,7 +89,7 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     stringToUTF8(e.code || "", keyCode, 32);
     const cp = e.key && e.key.length <= 2 ? e.key.codePointAt(0) : -1;
     const single = cp >= 0 && String.fromCodePoint(cp).length === e.key.length;
-    if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey)) {
+    if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey, e.shiftKey)) {
       e.preventDefault();
       wake();
     }
@@ -178,8 +178,8 @@ EMSCRIPTEN_KEEPALIVE void tess_pointer(WebPlatform* self, int buttons, int x, in
   self->PointerButtons(buttons, x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta) {
-  return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta, int shift) {
+  return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0, shift != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int tess_type_entry(WebPlatform* self, int command, const char* name, int count,
@@ -339,7 +339,7 @@ void WebPlatform::PlayTone(double hertz, double seconds) {
   tess_tone(std::min(hertz, 20000.0), std::min(seconds, 1.0));
 }
 
-bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta) {
+bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta, bool shift) {
   keyName_[sizeof keyName_ - 1] = 0;
   keyCode_[sizeof keyCode_ - 1] = 0;
   DomKey key;
@@ -349,5 +349,6 @@ bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta) {
   key.ctrl = ctrl;
   key.alt = alt;
   key.meta = meta;
+  key.shift = shift;
   return KeyPressed(key);
 }

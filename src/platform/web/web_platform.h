@@ -55,7 +55,7 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   bool KeyPressed(const DomKey& key);
   // The same for the key whose DOM key and code values the page has just
   // written into this object's buffers.
-  bool KeyFromPage(int character, bool ctrl, bool alt, bool meta);
+  bool KeyFromPage(int character, bool ctrl, bool alt, bool meta, bool shift);
   // How many characters an entry can start with (the file's name), or -1
   // while the editor is in the middle of something an entry would disturb.
   void SetEntryStart(std::function<int()> start) { entryStart_ = std::move(start); }
