@@ -228,7 +228,7 @@ async function caseFocus(o, base) {
 
     const prevented = await ed.page.evaluate(() => {
       const canvas = document.getElementById("screen");
-      const keys = [["Tab", {}], ["F5", {}], ["F11", {}], ["r", {ctrlKey: true}], ["f", {ctrlKey: true}],
+      const keys = [["Tab", {}], ["F11", {}], ["r", {ctrlKey: true}], ["f", {ctrlKey: true}],
         ["p", {ctrlKey: true}], ["ArrowLeft", {altKey: true}]];
       return keys.filter(([key, mods]) =>
         !canvas.dispatchEvent(new KeyboardEvent("keydown", Object.assign({key, cancelable: true, bubbles: true}, mods))))

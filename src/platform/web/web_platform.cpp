@@ -77,9 +77,9 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
   on(canvas, "contextmenu", (e) => e.preventDefault());
   // Keys the editor has no use for that people expect of the browser: Tab
   // moves on to the page's folder, the others reload, go back, find, print
-  // and go full screen.
+  // and go full screen. (F5 is the editor's: it rotates the picture.)
   const browserKey = (e) => (e.key === "Tab" && !e.ctrlKey && !e.altKey && !e.metaKey) ||
-    ["F5", "F11", "F12", "BrowserBack", "BrowserForward"].includes(e.key) ||
+    ["F11", "F12", "BrowserBack", "BrowserForward"].includes(e.key) ||
     ((e.ctrlKey || e.metaKey) && !e.altKey && ["r", "f", "p", "R", "F", "P"].includes(e.key)) ||
     (e.altKey && (e.key === "ArrowLeft" || e.key === "ArrowRight"));
   on(canvas, "keydown", (e) => {
