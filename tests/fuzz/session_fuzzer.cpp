@@ -11,6 +11,7 @@
 #include "model/coords.h"
 #include "model/picture_state.h"
 #include "support/memory_files.h"
+#include "support/picture_equality.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ struct World : MemoryWorld {
   }
 };
 
-bool Same(const PictureState& a, const PictureState& b) {
-  return a.cells == b.cells && a.levels == b.levels && a.HotSpotX == b.HotSpotX && a.HotSpotY == b.HotSpotY &&
-         a.FileName == b.FileName && a.SketchMode == b.SketchMode && a.PreviewShown == b.PreviewShown;
-}
-
 // Walks the whole history back and forth; traps where it does not return.
 void CheckHistory(World& w) {
   const History& h = w.ed.history;
@@ -77,7 +73,7 @@ void CheckHistory(World& w) {
   if (h.done != 0) __builtin_trap();
   for (size_t i = 0; i < done; ++i)
     if (!w.Key("\x19")) return;
-  if (h.done != done || !Same(CapturePicture(w.ed), last)) __builtin_trap();
+  if (h.done != done || CapturePicture(w.ed) != last) __builtin_trap();
 }
 
 }  // namespace
