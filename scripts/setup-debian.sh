@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
   acl attr strace fusefat dosfstools
-  valgrind emscripten chromium dpkg-dev
+  valgrind emscripten chromium firefox-esr dpkg-dev
   libxtst6 libx11-6
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
