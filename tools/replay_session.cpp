@@ -41,11 +41,11 @@ class ReplayPlatform : public HeadlessPlatform {
 };
 
 // The file layer, whose saves can be made to fail.
-class ReplayFiles : public PosixFiles {
+class ReplayFiles : public HostFiles {
  public:
   bool failWrites = false;
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override {
-    return failWrites ? WriteOutcome::Failed : PosixFiles::WriteWholeFile(name, data, count);
+    return failWrites ? WriteOutcome::Failed : HostFiles::WriteWholeFile(name, data, count);
   }
 };
 

@@ -253,11 +253,16 @@ TEST_F(SaveIconTest, OnlyNCancels) {
   }
 }
 
+// This test and the failures below that make their case with POSIX calls
+// (permission bits, an immutable folder, a file-size limit, hard links,
+// pipes, /dev) are Linux ones; the Windows files layer's test makes the same
+// outcomes with Windows calls (tests/platform/windows_files_test.cpp).
+#ifndef _WIN32
 // Saving needs only what a plain write needs: a file that cannot be read
 // still gets the question, and one in a folder that takes no new files is
 // written where it is.
 TEST_F(SaveIconTest, AFileThatCanOnlyBeWrittenIsAskedAboutAndSaved) {
-  ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "locked"));
   const std::string writeOnly = folder / "write-only.ico", locked = folder / "locked/old.ico";
   WriteFile(writeOnly, std::string("old"));
   ASSERT_EQ(::chmod(writeOnly.c_str(), 0200), 0);
@@ -273,6 +278,7 @@ TEST_F(SaveIconTest, AFileThatCanOnlyBeWrittenIsAskedAboutAndSaved) {
     ::chmod(writeOnly.c_str(), 0200);
   }
 }
+#endif
 
 TEST_F(SaveIconTest, SavedIconsLoadBackIdentically) {
   std::mt19937 random(20240611);
@@ -383,12 +389,14 @@ TEST_F(FailedSaveTest, AMissingFolder) {
   ExpectFailure(folder / "absent/new.ico", "Save failed: folder not found");
 }
 
+#ifndef _WIN32
 TEST_F(FailedSaveTest, AFolderThatTakesNoNewFiles) {
-  ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "locked"));
   ReadOnlyFolder readOnly(folder / "locked");
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
   ExpectFailure(folder / "locked/new.ico", "Save failed: not permitted");
 }
+#endif
 
 TEST_F(FailedSaveTest, AWriteProtectedFile) {
   WriteFile(folder / "kept.ico", std::string("protected"));
@@ -396,6 +404,7 @@ TEST_F(FailedSaveTest, AWriteProtectedFile) {
   ExpectFailure(folder / "kept.ico", "Save failed: not permitted");
 }
 
+#ifndef _WIN32
 TEST_F(FailedSaveTest, AFullDisk) {
   WriteFile(folder / "old.ico", std::string("the old icon"));
   FileSizeLimit limit(300);
@@ -408,7 +417,7 @@ TEST_F(FailedSaveTest, AFullDisk) {
 // Devices, pipes and folders are refused before the question, whatever
 // the answer would be.
 TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
-  ASSERT_EQ(::mkdir((folder / "pictures.ico").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "pictures.ico"));
   ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
   std::vector<std::string> names = {folder / "pictures.ico", folder / "pipe.ico"};
   for (const char* device : {"/dev/null", "/dev/full"})
@@ -421,5 +430,6 @@ TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
   EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.ico"));
 }
+#endif
 
 }  // namespace
