@@ -259,6 +259,13 @@ DWORD WriteTemporary(const std::wstring& folder, const uint8_t* data, size_t cou
 // and keeps its ACL and attributes. False, with the old file untouched, where
 // the folder or the file does not allow it.
 bool ReplaceThroughTemporary(const std::wstring& target, const uint8_t* data, size_t count) {
+  // Replacing takes the right to delete the old name. Asked first: where it
+  // is missing (a file open elsewhere without delete sharing, an ACL) the
+  // in-place write serves, and Wine's ReplaceFileW would leave an empty
+  // file of its own in the folder when it failed.
+  Handle deletable(OpenExisting(target, DELETE));
+  if (!deletable.ok()) return false;
+  deletable.Close();
   Temporary t;
   if (WriteTemporary(FolderOf(target), data, count, t) != ERROR_SUCCESS) return false;
   if (::ReplaceFileW(target.c_str(), t.name.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
