@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/png_encoder.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 
 namespace {
@@ -144,7 +144,7 @@ void LoadBench(benchmark::State& state, const std::vector<uint8_t>& bytes, const
 
 void BM_LoadIcon(benchmark::State& state) {
   Scene scene;
-  auto bytes = EncodeIcon(scene.ed);
+  auto bytes = EncodeIcon(PictureOf(scene.ed));
   LoadBench(state, std::vector<uint8_t>(bytes.begin(), bytes.end()), "bench.ico");
 }
 
@@ -174,7 +174,7 @@ void BM_Load32BitIcon(benchmark::State& state) { LoadBench(state, ThirtyTwoBitIc
 // work is small beside the checksums and the colour numbering.
 void BM_LoadPng(benchmark::State& state) {
   Scene scene;
-  LoadBench(state, EncodePng(scene.ed), "bench.png");
+  LoadBench(state, EncodePng(PictureOf(scene.ed)), "bench.png");
 }
 
 void BM_SavePngNewName(benchmark::State& state) { SaveBench(state, "saved.png"); }
@@ -184,7 +184,7 @@ void BM_ImportBitmap(benchmark::State& state) { LoadBench(state, EightBitBitmap(
 // The 766 bytes alone, without the file system.
 void BM_EncodeIcon(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeIcon(scene.ed));
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeIcon(PictureOf(scene.ed)));
 }
 
 BENCHMARK(BM_LoadIcon)->Unit(benchmark::kMicrosecond);

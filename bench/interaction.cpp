@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "commands/menu_commands.h"
-#include "core/editor.h"
 #include "core/main_loop.h"
 #include "core/painting.h"
-#include "core/pointer.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
+#include "render/pointer.h"
 #include "render/screen_layout.h"
 
 namespace {

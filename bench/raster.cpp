@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 #include "render/graphics.h"
 #include "render/raster_ops.h"

@@ -2,8 +2,8 @@
 // sixteen colours with transparent cells (the slow path of DrawCell).
 #include <benchmark/benchmark.h>
 
-#include "core/editor.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 #include "render/screen_layout.h"
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Lists the includes between the files of each source folder and reports
-any circle among them. Exit status 1 when there is one.
+any circle among them, then checks the folders against each other: a folder
+may include only itself and the layers below it. Exit status 1 when a circle,
+an upward include or a folder outside the layers is found.
 
   scripts/include-circles.py           every folder under src/
-  scripts/include-circles.py --list    also print each folder's includes
+  scripts/include-circles.py --list    also print each folder's includes and
+                                       the include counts between folders
 """
 import pathlib
 import re
@@ -12,23 +15,48 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "src"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
+# Bottom first. Folders on one layer may not include each other.
+LAYERS = [
+    ["platform"],
+    ["model"],
+    ["render"],
+    ["imagefiles"],
+    ["commands"],
+    ["core"],
+    ["platform/sdl", "platform/web"],  # the programs: a platform and the loop
+]
+LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
+
 
 def unit(path):
     """A header and its source file are one unit: src/render/menu_panel."""
     return path.relative_to(ROOT).with_suffix("").as_posix()
 
 
-def graph_of(folder):
-    edges = {}
+def folder_of(name):
+    return name.rsplit("/", 1)[0] if "/" in name else ""
+
+
+def includes_of(folder):
+    """(unit, included unit) for every include of a source file in folder."""
+    found = []
     for path in sorted(folder.iterdir()):
         if path.suffix not in (".h", ".cpp"):
             continue
         here = unit(path)
         for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            name = pathlib.PurePosixPath(target).with_suffix("").as_posix()
-            if name != here and name.rsplit("/", 1)[0] == here.rsplit("/", 1)[0]:
-                edges.setdefault(here, set()).add(name)
-        edges.setdefault(here, set())
+            found.append((here, pathlib.PurePosixPath(target).with_suffix("").as_posix()))
+    return found
+
+
+def graph_of(folder):
+    edges = {}
+    for path in sorted(folder.iterdir()):
+        if path.suffix in (".h", ".cpp"):
+            edges.setdefault(unit(path), set())
+    for here, name in includes_of(folder):
+        if name != here and folder_of(name) == folder_of(here):
+            edges[here].add(name)
     return edges
 
 
@@ -57,10 +85,27 @@ def find_circle(edges):
     return None
 
 
+def layer_faults(folders, counts):
+    """Messages for folders outside the layers and for includes that do not
+    run down. counts maps (from folder, to folder) to the includes between."""
+    faults = []
+    for folder in folders:
+        name = folder.relative_to(ROOT).as_posix()
+        if name != "." and name not in LEVEL and any(p.suffix in (".h", ".cpp") for p in folder.iterdir()):
+            faults.append(f"folder outside the layers: src/{name}")
+    for (source, target), lines in sorted(counts.items()):
+        if source not in LEVEL or target not in LEVEL:
+            continue
+        if LEVEL[target] >= LEVEL[source]:
+            faults.append(f"include runs up or across: {source} -> {target} ({', '.join(lines)})")
+    return faults
+
+
 def main():
     listing = "--list" in sys.argv[1:]
-    circles = 0
+    faults = 0
     folders = [ROOT] + sorted(p for p in ROOT.rglob("*") if p.is_dir())
+    counts = {}
     for folder in folders:
         edges = graph_of(folder)
         if listing:
@@ -69,9 +114,19 @@ def main():
                     print(f"{node} -> {target}")
         circle = find_circle(edges)
         if circle:
-            circles += 1
+            faults += 1
             print("circle of includes: " + " -> ".join(circle), file=sys.stderr)
-    return 1 if circles else 0
+        for here, name in includes_of(folder):
+            source, target = folder_of(here), folder_of(name)
+            if source != target and target:
+                counts.setdefault((source, target), []).append(f"{here} -> {name}")
+    if listing:
+        for (source, target), lines in sorted(counts.items()):
+            print(f"folder {source} -> {target}: {len(lines)}")
+    for fault in layer_faults(folders, counts):
+        faults += 1
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

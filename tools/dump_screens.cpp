@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/editor.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"

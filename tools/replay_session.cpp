@@ -18,9 +18,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/editor.h"
 #include "core/main_loop.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/frame_conversion.h"
 #include "platform/headless_platform.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/catch_all.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The alert box and the one-key questions.
 #include <string_view>
 
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 // Pops the matrix in and redraws the centre, showing StatusMessage.
 void ShowResult(Editor& ed);

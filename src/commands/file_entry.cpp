@@ -1,16 +1,16 @@
 #include "commands/file_entry.h"
 
 #include "commands/alerts.h"
-#include "core/catch_all.h"
-#include "core/palette_clicks.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
+#include "model/catch_all.h"
+#include "render/channel_markers.h"
+#include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 
 namespace {
 

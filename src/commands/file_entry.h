@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Starts (or restarts) an entry in mode "Load" or "Save". Called by HandleKey.
 void BeginFileEntry(Editor& ed, std::string_view mode);

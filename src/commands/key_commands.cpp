@@ -7,13 +7,13 @@
 #include "commands/alerts.h"
 #include "commands/file_entry.h"
 #include "commands/quit_command.h"
-#include "core/catch_all.h"
-#include "core/palette_clicks.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
 #include "platform/keyboard.h"
+#include "render/channel_markers.h"
+#include "render/file_name_display.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard handler.
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 // Reads one waiting key and handles it. Called by the main loop.
 Flow HandleKey(Editor& ed);

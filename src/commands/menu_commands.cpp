@@ -3,13 +3,13 @@
 #include "commands/alerts.h"
 #include "commands/key_commands.h"
 #include "commands/quit_command.h"
-#include "core/catch_all.h"
-#include "core/pointer.h"
 #include "imagefiles/icon_reader.h"
+#include "model/catch_all.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 
 namespace {
 

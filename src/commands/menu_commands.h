@@ -1,7 +1,7 @@
 #pragma once
 // The menu commands and the release step of the main loop.
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 // Every pass with no button down: resets the press state, completes an Ok
 // press and runs the held menu item.

@@ -1,7 +1,7 @@
 #include "commands/quit_command.h"
 
 #include "commands/alerts.h"
-#include "core/catch_all.h"
+#include "model/catch_all.h"
 #include "render/graphics.h"
 #include "render/palette_programming.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Quit, reached from the menu, Esc and the window's close button.
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 // Asks, then ends the program (End) or declines (Head, redraw skipped).
 Flow QuitCommand(Editor& ed);

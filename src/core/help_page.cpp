@@ -1,6 +1,6 @@
 #include "core/help_page.h"
 
-#include "core/coords.h"
+#include "model/coords.h"
 #include "render/palette_programming.h"
 
 const std::array<const char*, 19> HelpText = {

@@ -2,7 +2,7 @@
 // The text-mode help page shown on F1.
 #include <array>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 extern const std::array<const char*, 19> HelpText;
 

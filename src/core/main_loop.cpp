@@ -6,7 +6,7 @@
 #include "core/painting.h"
 #include "core/palette_clicks.h"
 #include "core/panel_clicks.h"
-#include "core/pointer.h"
+#include "render/pointer.h"
 #include "render/screen_layout.h"
 
 void MainLoop(Editor& ed) {

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's only control loop.
-#include "core/catch_all.h"
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/catch_all.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 // Runs the loop from its head until a command ends the program. Start-up.
 void MainLoop(Editor& ed);

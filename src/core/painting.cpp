@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/pointer.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Painting, colour picking and Sketch Pad drawing on the central panel.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Paints, picks (with the double right press that moves the hot spot) or
 // draws on the Sketch Pad, when the pointer is on the grid and the matrix is

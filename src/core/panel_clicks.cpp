@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/coords.h"
-#include "core/pointer.h"
+#include "model/coords.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel arrows, menu hover and press, and the Ok press.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Moves the menu hover edges to the item under the pointer. Every pass.
 void UpdateMenuHover(Editor& ed);

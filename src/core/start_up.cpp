@@ -1,11 +1,11 @@
 #include "core/start_up.h"
 
-#include "core/coords.h"
 #include "core/main_loop.h"
-#include "core/pointer.h"
 #include "imagefiles/icon_reader.h"
+#include "model/coords.h"
 #include "render/graphics.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 
 const char* const DefaultAuthorCredit = "the team";
 const char* const DefaultContactAddress = "see the README";

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up: from launch to the first pass of the main loop.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // A neutral credit and contact line for the about panel.
 extern const char* const DefaultAuthorCredit;

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "core/catch_all.h"
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/file_guard.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 
 namespace {

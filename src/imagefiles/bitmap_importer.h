@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // b0 + 256 b1 + 65536 b2.
 int32_t LittleEndianValue(const uint8_t* bytes);

@@ -3,8 +3,8 @@
 // colours: white is always colour 15; the others are numbered 0, 1, 2, ...
 // in the order the picture first uses them, from the bottom row up and left
 // to right; a 17th colour (a 16th beside white) is refused.
-#include "core/editor.h"
 #include "imagefiles/rgba_picture.h"
+#include "model/picture.h"
 
 constexpr int NoColour = -1;
 

@@ -2,9 +2,9 @@
 // The bitmap image inside an icon or cursor entry: a header of 40 bytes or
 // more, 32 rows of colour (bottom row first) and, when the header's height
 // counts them (64), 32 rows of AND mask.
-#include "core/editor.h"
 #include "imagefiles/byte_span.h"
 #include "imagefiles/rgba_picture.h"
+#include "model/picture.h"
 
 struct DibInfo {
   bool is32x32 = false;

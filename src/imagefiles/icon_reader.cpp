@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "core/catch_all.h"
 #include "imagefiles/bitmap_importer.h"
 #include "imagefiles/file_guard.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/other_formats.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 
 namespace {

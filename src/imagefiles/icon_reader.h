@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Fills the picture, palette and hot spot from FileName; returns the result
 // message ("" for the blank icon of an empty name).

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/catch_all.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/saved_bytes.h"
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
 #include "render/graphics.h"
+#include "render/pointer.h"
 
 namespace {
 
@@ -70,13 +70,13 @@ std::string FailureMessage(WriteOutcome outcome) {
 
 }  // namespace
 
-std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed) {
+std::array<uint8_t, IconFileSize> EncodeIcon(const IconPicture& picture) {
   std::array<uint8_t, IconFileSize> out{};
   std::memcpy(out.data(), Header, sizeof Header);
-  out[HotSpotXAt] = uint8_t(ed.state.HotSpotX & 0xFF);
-  out[HotSpotYAt] = uint8_t(ed.state.HotSpotY & 0xFF);
+  out[HotSpotXAt] = uint8_t(picture.HotSpotX & 0xFF);
+  out[HotSpotYAt] = uint8_t(picture.HotSpotY & 0xFF);
   for (size_t i = 0; i < 16; ++i) {
-    const auto& level = ed.palette.entry[i].level;
+    const auto& level = picture.palette.entry[i].level;
     uint8_t* p = &out[TableAt + 4 * i];
     p[0] = LevelByte(level[2]);
     p[1] = LevelByte(level[1]);
@@ -87,7 +87,7 @@ std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed) {
   for (size_t row = 0; row < 32; ++row) {
     size_t y = 31 - row;
     for (size_t x = 0; x < 32; ++x) {
-      int v = ed.icon.cell[x][y];
+      int v = picture.icon.cell[x][y];
       if (v < 0) {
         mask[4 * row + x / 8] |= uint8_t(0x80 >> (x % 8));
       } else {
@@ -107,8 +107,9 @@ std::string SaveIcon(Editor& ed) {
   if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
-  std::array<uint8_t, IconFileSize> icon = EncodeIcon(ed);
-  std::vector<uint8_t> bytes = SavedBytes(ed, ed.state.FileName, {icon.begin(), icon.end()});
+  const IconPicture picture = PictureOf(ed);
+  std::array<uint8_t, IconFileSize> icon = EncodeIcon(picture);
+  std::vector<uint8_t> bytes = SavedBytes(picture, ed.state.FileName, {icon.begin(), icon.end()});
   WriteOutcome outcome = files.WriteWholeFile(ed.state.FileName, bytes.data(), bytes.size());
   if (outcome != WriteOutcome::Written) return FailureMessage(outcome);
   CatchAllHandler([&] { ShowFileName(ed); });

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 constexpr size_t IconFileSize = 766;
 
-// The 766 bytes of the icon file for the editor's picture, palette and hot spot.
-std::array<uint8_t, IconFileSize> EncodeIcon(const Editor& ed);
+// The 766 bytes of the icon file for a picture, palette and hot spot.
+std::array<uint8_t, IconFileSize> EncodeIcon(const IconPicture& picture);
 // Writes FileName, asking first when it exists; returns the result message.
 std::string SaveIcon(Editor& ed);

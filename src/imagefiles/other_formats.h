@@ -3,7 +3,7 @@
 // classic single-image reader does not take.
 #include <string>
 
-#include "core/editor.h"
+#include "model/picture.h"
 #include "platform/files.h"
 
 // A load decoded apart from the editor, to be taken over only on success.

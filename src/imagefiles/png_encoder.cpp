@@ -24,18 +24,18 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 // Levels a keyboard edit left out of range are written as the mixer shows them.
 uint8_t Level(int32_t v) { return uint8_t(std::clamp<int32_t>(v, 0, 255)); }
 
-std::vector<uint8_t> Rows(const Editor& ed) {
+std::vector<uint8_t> Rows(const IconPicture& picture) {
   std::vector<uint8_t> raw;
   raw.reserve(Side * RowBytes);
   for (size_t y = 0; y < Side; ++y) {
     raw.push_back(0);  // no filter
     for (size_t x = 0; x < Side; ++x) {
-      int v = ed.icon.cell[x][y];
+      int v = picture.icon.cell[x][y];
       if (v < 0) {
         raw.insert(raw.end(), 4, 0);
         continue;
       }
-      const auto& l = ed.palette.entry[size_t(v & 15)].level;
+      const auto& l = picture.palette.entry[size_t(v & 15)].level;
       raw.insert(raw.end(), {Level(l[0]), Level(l[1]), Level(l[2]), 255});
     }
   }
@@ -55,14 +55,14 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Editor& ed) {
+std::vector<uint8_t> EncodePng(const IconPicture& picture) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   Put32(header, Side);
   Put32(header, Side);
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, not interlaced
   PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", StoredZlib(Rows(ed)));
+  PutChunk(out, "IDAT", StoredZlib(Rows(picture)));
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -20,8 +20,9 @@ bool EndsWith(const std::string& name, const char* ending) {
 
 }  // namespace
 
-std::vector<uint8_t> SavedBytes(const Editor& ed, const std::string& name, std::vector<uint8_t> icon) {
-  if (EndsWith(name, ".png")) return EncodePng(ed);
+std::vector<uint8_t> SavedBytes(const IconPicture& picture, const std::string& name,
+                                std::vector<uint8_t> icon) {
+  if (EndsWith(name, ".png")) return EncodePng(picture);
   if (EndsWith(name, ".cur") && icon.size() > ResourceTypeAt) icon[ResourceTypeAt] = CursorType;
   return icon;
 }

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
+#include "model/picture.h"
 
 // Given the icon file's bytes: ".png" (any case) gives a 32 x 32 RGBA PNG
 // instead; ".cur" the icon bytes as a cursor (resource type 2), whose
 // readers take bytes 10 and 12 as its hot spot; any other name the icon.
-std::vector<uint8_t> SavedBytes(const Editor& ed, const std::string& name, std::vector<uint8_t> icon);
+std::vector<uint8_t> SavedBytes(const IconPicture& picture, const std::string& name,
+                                std::vector<uint8_t> icon);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/coords.h"
+#include "model/coords.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
-// Drawing in the active logical system (see core/coords.h) onto the editor's
+// Drawing in the active logical system (see model/coords.h) onto the editor's
 // screen. Points are converted with ToPixel; a colour of -1 means CurrentFg.
 // None of these hide the pointer: callers do that first.
 #include <cstdint>
 #include <string_view>
 
-#include "core/editor.h"
+#include "model/editor.h"
 #include "render/raster_ops.h"
 
 constexpr int Fg = -1;  // "no colour given": draw in CurrentFg

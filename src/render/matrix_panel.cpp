@@ -1,12 +1,12 @@
 #include "render/matrix_panel.h"
 
-#include "core/catch_all.h"
-#include "core/coords.h"
-#include "core/pointer.h"
-#include "imagefiles/file_name_display.h"
+#include "model/catch_all.h"
+#include "model/coords.h"
+#include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/menu_panel.h"
 #include "render/panel_frame.h"
+#include "render/pointer.h"
 
 namespace {
 

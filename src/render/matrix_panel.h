@@ -1,6 +1,6 @@
 #pragma once
 // The icon matrix (centre panel) and the preview panel.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Draws the whole centre region, popped out or in.
 void DrawMatrixPanel(Editor& ed);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/coords.h"
-#include "core/pointer.h"
+#include "model/coords.h"
 #include "render/graphics.h"
 #include "render/panel_frame.h"
+#include "render/pointer.h"
 
 namespace {
 

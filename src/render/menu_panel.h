@@ -2,7 +2,7 @@
 // The main menu, the about panel and the alert box.
 #include <string_view>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // The menu lettering: the title, the bullet run before every item, and the
 // six item words in menu order. All draw in the colour the title sets (0).

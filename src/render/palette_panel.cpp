@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/catch_all.h"
-#include "core/pointer.h"
+#include "model/catch_all.h"
 #include "render/graphics.h"
 #include "render/panel_frame.h"
+#include "render/pointer.h"
 
 namespace {
 

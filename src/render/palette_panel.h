@@ -1,6 +1,6 @@
 #pragma once
 // The palette panel and the colour mixer.
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Draws the right region; popping in clears SelectedChannel.
 void DrawPalettePanel(Editor& ed);

@@ -1,6 +1,6 @@
 #include "render/palette_programming.h"
 
-#include "core/coords.h"
+#include "model/coords.h"
 
 const Palette DefaultPalette = {{{
     {{0, 0, 0}}, {{0, 0, 168}}, {{0, 168, 0}}, {{0, 168, 168}},

@@ -1,6 +1,6 @@
 #pragma once
 // The palette table and its transfer to the display's colour registers.
-#include "core/editor.h"
+#include "model/editor.h"
 
 extern const Palette DefaultPalette;
 

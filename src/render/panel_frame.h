@@ -1,7 +1,7 @@
 #pragma once
 // The pieces every panel's rounded frame is built from: corners and the small
 // arrows that pop a panel in or out.
-#include "core/editor.h"
+#include "model/editor.h"
 #include "render/raster_ops.h"
 
 struct LogicalPoint {

@@ -1,10 +1,10 @@
 #include "render/screen_layout.h"
 
-#include "core/catch_all.h"
-#include "core/pointer.h"
+#include "model/catch_all.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
+#include "render/pointer.h"
 
 namespace {
 

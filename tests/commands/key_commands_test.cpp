@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "commands/alerts.h"
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"
 #include "support/failing_display.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/key_commands.h"
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
@@ -225,7 +225,7 @@ TEST(MenuCommands, SaveInTheSketchPadWritesTheZeroedGrid) {
 
   Editor zeroed;
   zeroed.palette = DefaultPalette;
-  auto expected = EncodeIcon(zeroed);
+  auto expected = EncodeIcon(PictureOf(zeroed));
   EXPECT_EQ(Session::FileBytes(name), std::vector<uint8_t>(expected.begin(), expected.end()));
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
+#include "model/coords.h"
 #include "support/loop_driver.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
@@ -110,7 +110,7 @@ struct Session {
     Editor source;
     for (auto& column : source.icon.cell) column.fill(fill);
     source.palette = palette;
-    auto bytes = EncodeIcon(source);
+    auto bytes = EncodeIcon(PictureOf(source));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/pointer.h"
 #include "core/start_up.h"
+#include "render/pointer.h"
 #include "render/screen_layout.h"
 #include "support/loop_driver.h"
 #include "support/rig.h"

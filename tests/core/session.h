@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/coords.h"
-#include "core/pointer.h"
 #include "core/start_up.h"
+#include "model/coords.h"
 #include "platform/headless_platform.h"
+#include "render/pointer.h"
 #include "support/loop_driver.h"
 
 constexpr int LeftButton = 1, RightButton = 2, BothButtons = 3;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/coords.h"
+#include "model/coords.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 

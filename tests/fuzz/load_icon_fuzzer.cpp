@@ -68,7 +68,7 @@ bool SamePicture(const Editor& a, const Editor& b) {
 
 // A saved PNG decodes to the cells' colours.
 bool PngRoundTrips(const Editor& ed) {
-  std::vector<uint8_t> png = EncodePng(ed);
+  std::vector<uint8_t> png = EncodePng(PictureOf(ed));
   RgbaPicture p;
   if (DecodePng({png.data(), png.size()}, p) != PngOutcome::Decoded) return false;
   for (size_t x = 0; x < 32; ++x)

@@ -9,8 +9,8 @@
 
 #include "core/start_up.h"
 #include "imagefiles/file_fixture.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/icon_reader.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 #include "support/screen_text.h"

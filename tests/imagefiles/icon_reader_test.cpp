@@ -7,7 +7,7 @@
 
 #include "core/start_up.h"
 #include "imagefiles/file_fixture.h"
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 #include "support/screen_text.h"

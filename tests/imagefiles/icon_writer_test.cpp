@@ -7,9 +7,9 @@
 
 #include "core/start_up.h"
 #include "imagefiles/file_fixture.h"
-#include "imagefiles/file_name_display.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/png_encoder.h"
+#include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/failing_display.h"
 #include "support/rig.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-void FillIcon(Editor& ed, int v) {
-  for (auto& column : ed.icon.cell) column.fill(v);
+void FillIcon(IconImage& icon, int v) {
+  for (auto& column : icon.cell) column.fill(v);
 }
 
 TEST(EncodeIconTest, TheHeaderIsFixedButForTheHotSpot) {
@@ -35,10 +35,10 @@ TEST(EncodeIconTest, TheHeaderIsFixedButForTheHotSpot) {
   const Case cases[] = {
       {0, 0, {0, 0, 0, 0}}, {5, 9, {5, 0, 9, 0}}, {31, 31, {31, 0, 31, 0}}, {255, 200, {255, 0, 200, 0}}};
   for (const Case& c : cases) {
-    Editor ed;
-    ed.state.HotSpotX = c.x;
-    ed.state.HotSpotY = c.y;
-    auto bytes = EncodeIcon(ed);
+    IconPicture picture;
+    picture.HotSpotX = c.x;
+    picture.HotSpotY = c.y;
+    auto bytes = EncodeIcon(picture);
     Bytes expected = fixed;
     std::copy(c.at10.begin(), c.at10.end(), expected.begin() + 10);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 62), expected) << c.x << ", " << c.y;
@@ -46,9 +46,9 @@ TEST(EncodeIconTest, TheHeaderIsFixedButForTheHotSpot) {
 }
 
 TEST(EncodeIconTest, ThePaletteIsBlueGreenRedThenZero) {
-  Editor ed;
-  for (int i = 0; i < 16; ++i) SetPaletteEntry(ed, i, 200 + i, 100 + i, i);
-  auto bytes = EncodeIcon(ed);
+  IconPicture picture;
+  for (int i = 0; i < 16; ++i) picture.palette.entry[size_t(i)].level = {200 + i, 100 + i, i};
+  auto bytes = EncodeIcon(picture);
   for (size_t i = 0; i < 16; ++i) {
     EXPECT_EQ(bytes[62 + 4 * i], i);
     EXPECT_EQ(bytes[63 + 4 * i], 100 + i);
@@ -67,9 +67,9 @@ TEST(EncodeIconTest, LevelsOutsideTheByteRangeSaturate) {
   };
   const Case cases[] = {{256, 255}, {2006, 255}, {168999, 255}, {-1, 0}, {-300, 0}, {255, 255}, {0, 0}};
   for (Case c : cases) {
-    Editor ed;
-    SetPaletteEntry(ed, 4, c.level, 7, c.level);
-    auto bytes = EncodeIcon(ed);
+    IconPicture picture;
+    picture.palette.entry[4].level = {c.level, 7, c.level};
+    auto bytes = EncodeIcon(picture);
     EXPECT_EQ(bytes[62 + 16], c.byte) << "blue " << c.level;
     EXPECT_EQ(bytes[62 + 17], 7) << c.level;
     EXPECT_EQ(bytes[62 + 18], c.byte) << "red " << c.level;
@@ -89,9 +89,9 @@ TEST(EncodeIconTest, BlankAndOpaqueIcons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Editor ed;
-    FillIcon(ed, c.cell);
-    auto bytes = EncodeIcon(ed);
+    IconPicture picture;
+    FillIcon(picture.icon, c.cell);
+    auto bytes = EncodeIcon(picture);
     for (size_t k = 126; k < 638; ++k) ASSERT_EQ(bytes[k], c.bitmapByte) << k;
     for (size_t k = 638; k < 766; ++k) ASSERT_EQ(bytes[k], c.maskByte) << k;
   }
@@ -112,16 +112,16 @@ TEST(EncodeIconTest, EachCellHasItsNibbleAndMaskBit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    Editor ed;
-    FillIcon(ed, 0);
-    ed.icon.cell[c.x][c.y] = 0xD;
-    auto opaque = EncodeIcon(ed);
+    IconPicture picture;
+    FillIcon(picture.icon, 0);
+    picture.icon.cell[c.x][c.y] = 0xD;
+    auto opaque = EncodeIcon(picture);
     EXPECT_EQ(opaque[c.colourAt], 0xD << c.shift);
     for (size_t k = 126; k < 766; ++k) ASSERT_EQ(opaque[k], k == c.colourAt ? opaque[k] : 0) << k;
 
-    FillIcon(ed, 0);
-    ed.icon.cell[c.x][c.y] = -1;
-    auto transparent = EncodeIcon(ed);
+    FillIcon(picture.icon, 0);
+    picture.icon.cell[c.x][c.y] = -1;
+    auto transparent = EncodeIcon(picture);
     EXPECT_EQ(transparent[c.maskAt], c.maskBit);
     for (size_t k = 126; k < 766; ++k) ASSERT_EQ(transparent[k], k == c.maskAt ? transparent[k] : 0) << k;
   }
@@ -158,7 +158,7 @@ struct SaveIconTest : ::testing::Test {
     s.HotSpotY = 28;
   }
   Bytes Encoded() const {
-    auto b = EncodeIcon(rig.ed);
+    auto b = EncodeIcon(PictureOf(rig.ed));
     return Bytes(b.begin(), b.end());
   }
   std::string Save(const std::string& name) {
@@ -301,7 +301,7 @@ TEST_F(SaveIconTest, SavedIconsLoadBackIdentically) {
     s.HotSpotY = hy;
     ASSERT_EQ(Save(name), "Save complete");
 
-    FillIcon(rig.ed, 4);
+    FillIcon(rig.ed.icon, 4);
     ResetPalette(rig.ed);
     s.HotSpotX = s.HotSpotY = 0;
     ASSERT_EQ(LoadIcon(rig.ed), "Loaded successfully");
@@ -325,12 +325,12 @@ TEST_F(SaveIconTest, TheNamesEndingChoosesTheKindOfFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Save(folder / c.name), "Save complete");
-    Bytes expected = c.kind == Png ? EncodePng(rig.ed) : Encoded();
+    Bytes expected = c.kind == Png ? EncodePng(PictureOf(rig.ed)) : Encoded();
     if (c.kind == Cursor) expected[2] = 2;
     EXPECT_EQ(ReadFile(folder / c.name), expected);
 
     // Each loads back: the cursor exactly, the PNG to the same colours.
-    FillIcon(rig.ed, 4);
+    FillIcon(rig.ed.icon, 4);
     std::string message = LoadIcon(rig.ed);
     EXPECT_EQ(message, c.kind == Png ? "PNG file loaded successfully" : "Loaded successfully");
     EXPECT_EQ(s.HotSpotX, c.kind == Png ? 0 : 3) << "a PNG keeps no hot spot";

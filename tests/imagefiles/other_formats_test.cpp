@@ -277,7 +277,7 @@ TEST_F(OtherFormatsTest, APngFileLoads) {
   StartUp(source.ed);
   for (size_t x = 0; x < 32; ++x)
     for (size_t y = 0; y < 32; ++y) source.ed.icon.cell[x][y] = x < 2 ? -1 : int(y % 4);
-  Bytes png = EncodePng(source.ed);
+  Bytes png = EncodePng(PictureOf(source.ed));
   ASSERT_EQ(Load(png), "PNG file loaded successfully");
   EXPECT_EQ(s.HotSpotX, 0);
   for (size_t y = 0; y < 32; ++y) {
@@ -296,7 +296,7 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   };
   Rig source;
   StartUp(source.ed);
-  const Bytes png = EncodePng(source.ed);
+  const Bytes png = EncodePng(PictureOf(source.ed));
   Bytes pngIcon = IconFile({{32, 32, 1, 32, png}});
   pngIcon.resize(pngIcon.size() - 20);
   Bytes pngIconEntry = IconFile({{32, 32, 1, 32, Bytes(png.begin(), png.end() - 20)}});

@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
 #include "imagefiles/checksums.h"
 #include "imagefiles/inflate.h"
 #include "imagefiles/png_decoder.h"
 #include "imagefiles/png_encoder.h"
-#include "support/rig.h"
 
 namespace {
 
@@ -188,20 +186,19 @@ TEST(PngDecoder, BrokenOrWrongSizedFilesAreRefused) {
 }
 
 TEST(PngEncoder, WritesEveryCellAndDecodesBack) {
-  Rig rig;
-  StartUp(rig.ed);
+  IconPicture picture;
   for (size_t x = 0; x < 32; ++x)
-    for (size_t y = 0; y < 32; ++y) rig.ed.icon.cell[x][y] = int((x + 3 * y) % 17) - 1;
-  for (int i = 0; i < 16; ++i) rig.ed.palette.entry[size_t(i)].level = {i * 16, 255 - i, i == 3 ? 300 : i};
-  Bytes png = EncodePng(rig.ed);
+    for (size_t y = 0; y < 32; ++y) picture.icon.cell[x][y] = int((x + 3 * y) % 17) - 1;
+  for (int i = 0; i < 16; ++i) picture.palette.entry[size_t(i)].level = {i * 16, 255 - i, i == 3 ? 300 : i};
+  Bytes png = EncodePng(picture);
   RgbaPicture p;
   ASSERT_EQ(DecodePng({png.data(), png.size()}, p), PngOutcome::Decoded);
   for (size_t x = 0; x < 32; ++x)
     for (size_t y = 0; y < 32; ++y) {
-      int cell = rig.ed.icon.cell[x][y];
+      int cell = picture.icon.cell[x][y];
       Rgba want{};
       if (cell >= 0) {
-        const auto& l = rig.ed.palette.entry[size_t(cell)].level;
+        const auto& l = picture.palette.entry[size_t(cell)].level;
         want = {uint8_t(l[0]), uint8_t(l[1]), uint8_t(std::min(l[2], 255)), 255};
       }
       ASSERT_EQ(p.pixel[y][x], want) << x << ", " << y;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
+#include "model/coords.h"
 #include "platform/headless_platform.h"
 #include "support/loop_driver.h"
 
@@ -219,7 +219,7 @@ TEST(ChangedMarks, CoverEveryChangedPixelOverWholeSessions) {
       for (int x = 0; x < 32; ++x)
         for (int y = 0; y < 32; ++y) source.icon.cell[size_t(x)][size_t(y)] = (x * 7 + y) % 17 - 1;
       for (int i = 0; i < 16; ++i) source.palette.entry[size_t(i)].level = {i * 16, 255 - i * 8, i * 5};
-      auto bytes = EncodeIcon(source);
+      auto bytes = EncodeIcon(PictureOf(source));
       std::FILE* f = std::fopen(c.tail.c_str(), "wb");
       ASSERT_TRUE(f);
       std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
+#include "model/coords.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/coords.h"
 #include "core/start_up.h"
+#include "model/coords.h"
 #include "render/raster_ops.h"
 #include "support/rig.h"
 #include "support/screen_text.h"

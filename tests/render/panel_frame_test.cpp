@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/coords.h"
 #include "core/start_up.h"
+#include "model/coords.h"
 #include "support/rig.h"
 
 namespace {

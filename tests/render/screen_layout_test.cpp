@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
-#include "core/pointer.h"
 #include "core/start_up.h"
-#include "imagefiles/file_name_display.h"
+#include "model/coords.h"
+#include "render/file_name_display.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
+#include "render/pointer.h"
 #include "support/failing_display.h"
 #include "support/rig.h"
 

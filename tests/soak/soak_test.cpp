@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/coords.h"
-#include "core/pointer.h"
 #include "core/start_up.h"
+#include "model/coords.h"
+#include "render/pointer.h"
 #include "support/loop_driver.h"
 #include "support/rig.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 
 class FailingDisplay : public Display {

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the real main loop from tests, pass by pass, as MainLoop does.
-#include "core/editor.h"
-#include "core/flow.h"
+#include "model/editor.h"
+#include "model/flow.h"
 
 struct LoopDriver {
   Editor& ed;

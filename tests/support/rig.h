@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
+#include "model/editor.h"
 #include "platform/headless_platform.h"
 
 struct Rig {

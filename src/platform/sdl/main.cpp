@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/editor.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/sdl/parent_console.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef _WIN32

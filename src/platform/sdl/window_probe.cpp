@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/editor.h"
-#include "core/pointer.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 #ifdef _WIN32
 // Windows starts the program through SDL2main, which calls this main.
 #include <SDL_main.h>

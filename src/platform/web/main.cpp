@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/editor.h"
 #include "core/start_up.h"
+#include "model/editor.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_platform.h"
 

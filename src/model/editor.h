@@ -6,23 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/picture.h"
 #include "platform/platform.h"
-
-// 32 x 32 cells addressed cell[x][y], x the column, y the row (0 at the top).
-// A cell holds a palette index 0..15, or -1 for transparent.
-struct IconImage {
-  std::array<std::array<int, 32>, 32> cell{};
-};
-
-// Red, green and blue levels, normally 0..255. Keyboard edits may push the
-// current entry out of range until the mixer next clamps it.
-struct PaletteEntry {
-  std::array<int32_t, 3> level{};
-};
-
-struct Palette {
-  std::array<PaletteEntry, 16> entry{};
-};
 
 struct MouseState {
   double MousePixelX = 0, MousePixelY = 0;
@@ -97,3 +82,8 @@ struct Editor {
   PointerSprite sprite;
   GraphicsState gfx;
 };
+
+// The picture the editor holds, for the encoders.
+inline IconPicture PictureOf(const Editor& ed) {
+  return {ed.icon, ed.palette, ed.state.HotSpotX, ed.state.HotSpotY};
+}

@@ -2,7 +2,7 @@
 // The mouse and the software pointer, an 11 x 15 arrow drawn by exclusive-or.
 // While PointerVisible is true the screen holds exactly one copy of it at
 // (PointerX, PointerY); every drawing operation calls HidePointer first.
-#include "core/editor.h"
+#include "model/editor.h"
 
 constexpr int PointerMaxPixelX = 629;  // 629 + 10 = 639
 constexpr int PointerMaxPixelY = 465;  // 465 + 14 = 479

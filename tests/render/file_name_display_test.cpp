@@ -1,4 +1,4 @@
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The file-name line on the bottom row and the matrix panel's title.
 #include <string>
 
-#include "core/editor.h"
+#include "model/editor.h"
 
 // Widest line the bottom row shows, and the room the title box has.
 constexpr size_t FileNameLineWidth = 80;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 #include "support/rig.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "core/pointer.h"
+#include "render/pointer.h"
 
 #include <gtest/gtest.h>
 
-#include "core/coords.h"
 #include "core/start_up.h"
+#include "model/coords.h"
 #include "render/raster_ops.h"
 #include "support/rig.h"
 

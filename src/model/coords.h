@@ -1,6 +1,6 @@
 #pragma once
 // The two logical coordinate systems and the mappings to and from pixels.
-#include "core/editor.h"
+#include "model/editor.h"
 
 struct PixelPoint {
   int x = 0, y = 0;

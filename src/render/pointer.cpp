@@ -1,8 +1,8 @@
-#include "core/pointer.h"
+#include "render/pointer.h"
 
 #include <algorithm>
 
-#include "core/coords.h"
+#include "model/coords.h"
 #include "render/graphics.h"
 
 void BuildPointerSprite(Editor& ed) {

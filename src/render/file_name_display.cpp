@@ -1,7 +1,7 @@
-#include "imagefiles/file_name_display.h"
+#include "render/file_name_display.h"
 
-#include "core/pointer.h"
 #include "render/graphics.h"
+#include "render/pointer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/coords.h"
+#include "model/coords.h"
 
 #include <gtest/gtest.h>
 
