@@ -22,4 +22,17 @@ if [ "$build" = build ] && command -v emcc >/dev/null; then
 fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 || status=$?
+
+# The Windows program, cross-built and tested under Wine (with the normal
+# build only: MinGW has no sanitizers).
+if [ "$build" = build ]; then
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
+    scripts/build-windows.sh --tests
+    ctest --test-dir build-windows --output-on-failure -j"$jobs" --timeout 600 || status=$?
+  else
+    echo "run-tests: MinGW-w64 or Wine not installed (bash scripts/setup-debian.sh): the Windows tests are left out"
+  fi
+fi
+exit $status

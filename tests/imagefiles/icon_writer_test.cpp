@@ -173,7 +173,7 @@ TEST_F(SaveIconTest, ANewFileIsWrittenWithoutAQuestion) {
   EXPECT_TRUE(keys.asked.empty());
   EXPECT_EQ(ReadFile(folder / "new.ico"), Encoded());
   EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"new.ico"})) << "nothing else is left";
-  std::string shown = FilePartOf(s.FileName);
+  std::string shown = ShortenedFileName(s.FileName);
   EXPECT_EQ(BottomRow(), shown + std::string(80 - shown.size(), ' ')) << "the file-name line is redrawn";
 }
 

@@ -12,10 +12,12 @@ timeout; nothing here can hang.
 import argparse
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -58,8 +60,8 @@ class Screen:
 class Probe:
     def __init__(self, server, program, args=()):
         self.server = server
-        self.proc = subprocess.Popen([program, *args], env=server.env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
+        self.proc = subprocess.Popen(server.command(program, *args), env=server.env_for(program),
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         os.set_blocking(self.proc.stdout.fileno(), False)
         self.buffer = b""
         self.lines = []
@@ -71,7 +73,8 @@ class Probe:
             if chunk:
                 self.buffer += chunk
                 *complete, self.buffer = self.buffer.split(b"\n")
-                self.lines += [line.decode() for line in complete]
+                # A Windows program ends its lines with "\r\n".
+                self.lines += [line.decode().rstrip("\r") for line in complete]
             return bool(chunk)
         return False
 
@@ -329,7 +332,12 @@ def case_idle(args):
         time.sleep(2.0)
         cpu1, wake1 = probe.cpu_and_wakeups()
         check(cpu1 - cpu0 <= 0.02, "idle for 2 s used %.3f s of CPU" % (cpu1 - cpu0))
-        check(wake1 - wake0 <= 2, "idle for 2 s woke %d times" % (wake1 - wake0))
+        if xvfb.under_wine(args.probe):
+            # Wine's own GetMessage wakes about 30 times a second: the count
+            # would measure Wine, not the program.
+            print("under Wine: the wake-up count is not checked (%d in 2 s)" % (wake1 - wake0))
+        else:
+            check(wake1 - wake0 <= 2, "idle for 2 s woke %d times" % (wake1 - wake0))
         # And it still answers at once.
         server.xdotool("mousemove", str(x + 201), str(y + 200))
         probe.expect("mouse 201 200 0")
@@ -347,7 +355,12 @@ def case_idle(args):
         # Ctrl+C in a terminal ends the program at once.
         probe.proc.send_signal(signal.SIGINT)
         probe.proc.wait(STEP_TIMEOUT)
-        check(probe.proc.returncode == -signal.SIGINT, "SIGINT gave status %s" % probe.proc.returncode)
+        if xvfb.under_wine(args.probe):
+            # Wine makes SIGINT a Ctrl+C event, which ends the program with
+            # status 0 (a Windows window program has no terminal to get one from).
+            print("under Wine: SIGINT ended the program with status %s" % probe.proc.returncode)
+        else:
+            check(probe.proc.returncode == -signal.SIGINT, "SIGINT gave status %s" % probe.proc.returncode)
     finally:
         probe.close()
         server.close()
@@ -433,7 +446,17 @@ def case_editor(args):
 def case_no_display(args):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["SDL_VIDEODRIVER"] = "x11"
-    result = subprocess.run([args.program], env=env, capture_output=True, text=True, timeout=20)
+    wine_folder = tempfile.mkdtemp(prefix="tesselyn-wine-")
+    # Under Wine a Wine server of its own, which has met no display.
+    env["TESSELYN_WINE_PRIVATE"] = os.path.join(wine_folder, "wine")
+    try:
+        result = subprocess.run(xvfb.command(args.program), env=xvfb.env_for(env, args.program),
+                                capture_output=True, text=True, timeout=20)
+    finally:
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(env, WINEPREFIX=env["TESSELYN_WINE_PRIVATE"]),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10) \
+            if os.path.isdir(env["TESSELYN_WINE_PRIVATE"]) else None
+        shutil.rmtree(wine_folder, ignore_errors=True)
     check(result.returncode != 0, "exit status 0 without a display")
     lines = result.stderr.strip().split("\n")
     check(len(lines) == 1 and lines[0].startswith("tesselyn: cannot open a window"),

@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
+import xvfb  # noqa: E402
 from window_test import Failure, Probe, XServer, check  # noqa: E402
 from xvfb import STEP_TIMEOUT  # noqa: E402
 
@@ -159,8 +160,9 @@ def run_case(args, wait, width, height, scale):
         shutil.copy(args.icon, os.path.join(work, "ship.ico"))
         replayed = os.path.join(work, "replay.rgb")
         with open(os.path.join(work, "script"), "w") as f:
-            f.write("tail ship.ico\n" + headless_script(session) + "screen %s\n" % replayed)
-        subprocess.run([args.replay, os.path.join(work, "script")], cwd=work, check=True, timeout=60)
+            f.write("tail ship.ico\n" + headless_script(session) + "screen replay.rgb\n")
+        subprocess.run(xvfb.command(args.replay, "script"), cwd=work, check=True, timeout=60,
+                       env=server.env_for(args.replay))
         with open(replayed, "rb") as f:
             rgb = f.read()
         check(len(rgb) == 640 * 480 * 3, "unexpected replay output")
