@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
 import xvfb  # noqa: E402
 from window_test import Failure, Probe, XServer, check  # noqa: E402
-from xvfb import STEP_TIMEOUT  # noqa: E402
+from xvfb import STEP_TIMEOUT, wait_until  # noqa: E402
 
 # Screen pixels of places on the editor's first screen.
 MATRIX_ARROW = (491, 9)
@@ -175,8 +175,13 @@ def run_case(args, wait, width, height, scale):
             os.chdir(here)
         wid, (x, y, w, h) = editor.settle()
         check((w, h) == (640 * scale, 480 * scale), "scale %d expected, window is %dx%d" % (scale, w, h))
-        title = server.xdotool("getwindowname", wid).strip()
-        check(title == "ship.ico - Tesselyn", "window title %r" % title)
+        # Wine hands a new title to X a moment after the screen is drawn.
+        titles = []
+        try:
+            wait_until(lambda: titles.append(server.xdotool("getwindowname", wid).strip()) or
+                       titles[-1] == "ship.ico - Tesselyn", STEP_TIMEOUT, "the window title")
+        except Failure:
+            raise Failure("window title %r" % titles[-1])
         server.xdotool("windowfocus", "--sync", wid)
         window = Window(server, editor, (x, y), scale)
         for step in session:
