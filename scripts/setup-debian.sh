@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   valgrind emscripten chromium
   libxtst6 libx11-6
-  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev
+  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev x11-utils
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
 # where there is none); Debian's npm only goes with Debian's node.

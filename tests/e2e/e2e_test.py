@@ -174,6 +174,7 @@ class Tesselyn:
 
     def __init__(self, server, program_args, font, options, cwd):
         self.server, self.font = server, font
+        self.program = options.program
         self.proc = subprocess.Popen(server.command(options.program, *program_args), cwd=cwd,
                                      env=server.env_for(options.program), stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
@@ -191,7 +192,9 @@ class Tesselyn:
                                     capture_output=True, text=True, timeout=10)
             ids = result.stdout.split()
             return ids[0] if ids else None
-        self.wid = wait_until(search, STEP_TIMEOUT, "a window titled Tesselyn")
+        # Under Wine the first start in a fresh Wine folder takes seconds more.
+        wine = xvfb.under_wine(self.program)
+        self.wid = wait_until(search, STEP_TIMEOUT * (3 if wine else 1), "a window titled Tesselyn")
         return self.wid
 
     def geometry(self):

@@ -60,6 +60,7 @@ class Screen:
 class Probe:
     def __init__(self, server, program, args=()):
         self.server = server
+        self.program = program
         self.proc = subprocess.Popen(server.command(program, *args), env=server.env_for(program),
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         os.set_blocking(self.proc.stdout.fileno(), False)
@@ -96,7 +97,8 @@ class Probe:
         check(not self.lines, "unexpected output %r" % self.lines)
 
     def window(self):
-        out = wait_until(lambda: self._search(), STEP_TIMEOUT, "a window titled Tesselyn")
+        out = wait_until(lambda: self._search(), STEP_TIMEOUT * (3 if xvfb.under_wine(self.program) else 1),
+                         "a window titled Tesselyn")
         return out
 
     def _search(self):
@@ -112,7 +114,8 @@ class Probe:
 
     def start(self):
         """Waits for the first pass, the window, and a screen that holds still."""
-        self.expect_prefix("mouse ")
+        # Under Wine the first start in a fresh Wine folder takes seconds more.
+        self.expect_prefix("mouse ", timeout=STEP_TIMEOUT * (3 if xvfb.under_wine(self.program) else 1))
         self.expect("ready")
         return self.settle()
 
@@ -302,8 +305,25 @@ def case_keys(args):
     try:
         wid, _ = probe.start()
         server.xdotool("windowfocus", "--sync", wid)
-        server.xdotool("key", *[name for name, _ in KEY_TABLE])
-        for name, codes in KEY_TABLE:
+        if xvfb.under_wine(args.probe):
+            # For a key outside the keyboard map (eacute) xdotool maps it, sends
+            # it and maps it back at once; Wine reads the map when it handles
+            # the key and, on a loaded machine, can find it changed back. There
+            # the keys go one at a time, and a lost one is sent once more.
+            for name, codes in KEY_TABLE:
+                server.xdotool("key", name)
+                try:
+                    probe.expect("key " + codes, timeout=2)
+                except Failure:
+                    print("under Wine: %s sent once more" % name)
+                    server.xdotool("key", name)
+                    try:
+                        probe.expect("key " + codes)
+                    except Failure as e:
+                        raise Failure("%s: %s" % (name, e))
+        else:
+            server.xdotool("key", *[name for name, _ in KEY_TABLE])
+        for name, codes in KEY_TABLE if not xvfb.under_wine(args.probe) else ():
             try:
                 probe.expect("key " + codes)
             except Failure as e:
