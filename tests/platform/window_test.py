@@ -89,6 +89,12 @@ class Probe:
         line = self.lines.pop(0)
         check(line == wanted, "expected %r, got %r" % (wanted, line))
 
+    def ended_with(self):
+        """What an ended program said on stderr, for a failure's message."""
+        if self.proc.poll() is None:
+            return ""
+        return ", stderr %r" % self.proc.stderr.read().decode(errors="replace").strip()[-500:]
+
     def quiet(self, seconds):
         """Nothing more may arrive within this time."""
         deadline = time.monotonic() + seconds
@@ -136,7 +142,8 @@ class Probe:
         while not self.lines:
             left = deadline - time.monotonic()
             if left <= 0 or (not self._read(left) and self.proc.poll() is not None and not self.lines):
-                raise Failure("expected a line starting %r, got nothing" % prefix)
+                raise Failure("expected a line starting %r, got nothing (status %s%s)" % (prefix, self.proc.poll(),
+                              self.ended_with()))
         line = self.lines.pop(0)
         check(line.startswith(prefix), "expected a line starting %r, got %r" % (prefix, line))
         return line
