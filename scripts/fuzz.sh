@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the LoadIcon fuzzer (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs it from the seed files.
-#   scripts/fuzz.sh [SECONDS]     run for SECONDS (default 60)
+# Builds the fuzzers (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/: the LoadIcon fuzzer, run from
+# the seed files, and the session fuzzer, run for half as long.
+#   scripts/fuzz.sh [SECONDS]     run the LoadIcon fuzzer for SECONDS (default 60)
 # Exits non-zero on any crash, leak, hang or sanitizer report; the input that
 # caused it is left in build-fuzz/artifacts/.
 set -euo pipefail
@@ -41,25 +42,35 @@ if [ "$failed" -ne 0 ]; then
   echo "fuzz.sh: the editor's code did not build" >&2
   exit 1
 fi
-"$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -o "$out/load_icon_fuzzer"
+for fuzzer in load_icon_fuzzer session_fuzzer; do
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$fuzzer.cpp" "${objects[@]}" -lpng -o "$out/$fuzzer"
+done
 
 python3 tests/fuzz/make_seeds.py "$out/seeds"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-log="$out/fuzz.log"
-status=0
-"$out/load_icon_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
 
-runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-if [ -z "$runs" ]; then
-  runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo 0)
-fi
-tail -n 20 "$log"
-per_minute=$(( seconds > 0 ? runs * 60 / seconds : runs ))
-echo "fuzz.sh: $runs executions in $seconds s (about $per_minute per minute), exit status $status"
-if [ "$status" -ne 0 ] || grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
-  echo "fuzz.sh: FAILED, see $log and $out/artifacts/" >&2
-  exit 1
-fi
+# run FUZZER SECONDS LOG MAX_LEN CORPUS...: fails the script on any report.
+run() {
+  local fuzzer=$1 time=$2 log=$3 max_len=$4 status=0
+  shift 4
+  "$out/$fuzzer" -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$@" >"$log" 2>&1 || status=$?
+  local runs
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  if [ -z "$runs" ]; then
+    runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo 0)
+  fi
+  tail -n 20 "$log"
+  local per_minute=$(( time > 0 ? runs * 60 / time : runs ))
+  echo "fuzz.sh: $fuzzer: $runs executions in $time s (about $per_minute per minute), exit status $status"
+  if [ "$status" -ne 0 ] || grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
+    echo "fuzz.sh: FAILED, see $log and $out/artifacts/" >&2
+    exit 1
+  fi
+}
+
+mkdir -p "$out/corpus-session"
+run load_icon_fuzzer "$seconds" "$out/fuzz.log" 8192 "$out/corpus" "$out/seeds"
+run session_fuzzer $(( (seconds + 1) / 2 )) "$out/session.log" 4096 "$out/corpus-session"

@@ -16,6 +16,7 @@ import sys
 
 REDRAW_LIMIT = 5_000_000
 PAINT_LIMIT = 50_000
+UNDO_STROKE_LIMIT = 100_000
 IDLE_CPU_LIMIT_MS = 1.0  # over the idle period: "about zero"
 RESIDENT_LIMIT_MB = 12.0
 HOVER_LIMIT, DRAG_LIMIT, SCALE4_LIMIT, CLICK_LIMIT_MS = 1.5, 2.0, 1.3, 0.5
@@ -131,6 +132,12 @@ def main():
         % (format(redraw, ","), format(REDRAW_LIMIT, ","), met(redraw < REDRAW_LIMIT)))
     add("| one paint step (dearer of solid and transparent) | %s instructions | < %s | %s |"
         % (format(paint, ","), format(PAINT_LIMIT, ","), met(paint < PAINT_LIMIT)))
+    undo_stroke = counts["undo_stroke"][0]
+    undo_whole = max(counts["undo_flip"][0], counts["undo_load"][0])
+    add("| undo of an eight-cell stroke | %s instructions | < %s | %s |"
+        % (format(undo_stroke, ","), format(UNDO_STROKE_LIMIT, ","), met(undo_stroke < UNDO_STROKE_LIMIT)))
+    add("| undo of a whole-picture step (dearer of a flip and a failed load) | %s instructions "
+        "| < the full redraw (%s) | %s |" % (format(undo_whole, ","), format(redraw, ","), met(undo_whole < redraw)))
     add("| an idle pass writes no pixel | test `%s`: %s | passes | %s |"
         % (idle_test, idle_test_result, met(idle_test_result == "passed")))
     idle_ok = idle_cpu is not None and idle_cpu < IDLE_CPU_LIMIT_MS and idle_wake == 0
@@ -244,9 +251,10 @@ def main():
              "paint step, transparent", "idle": "idle loop pass", "load": "load an icon",
              "save": "save an icon (new name)", "import": "import an 8-bit bitmap",
              "load32": "load a 32-bit icon (converted)", "loadpng": "load a PNG file",
-             "savepng": "save a PNG file (new name)"}
+             "savepng": "save a PNG file (new name)", "undo_stroke": "undo of an eight-cell stroke",
+             "undo_flip": "undo of a flip (every cell)", "undo_load": "undo of a failed load (name, mode)"}
     for key in ("redraw", "paint", "paint_transparent", "idle", "load", "save", "import", "load32", "loadpng",
-                "savepng"):
+                "savepng", "undo_stroke", "undo_flip", "undo_load"):
         n, where, function = counts[key]
         add("| %s | %s | `%s` | `%s` |" % (names[key], format(n, ","), where, function))
     add("")
@@ -268,7 +276,9 @@ def main():
         "fixed-iteration variant (100 or 1000 iterations), so only instructions executed inside FUNCTION and "
         "what it calls are counted; the total is divided by the iterations. The redraw has every panel out and "
         "an icon mixing all colours with transparent cells; the paint step alternates between two cells beside "
-        "the hot spot (the dearest cell); the idle pass is `LoopPass` with no key, a still mouse and no button. "
+        "the hot spot (the dearest cell); the idle pass is `LoopPass` with no key, a still mouse and no button; "
+        "each undo is `UndoCommand` alone, every panel out, of a step made through the main loop and redone "
+        "after each undo (an eight-cell stroke beside the hot spot, F3's flip, a load of a missing name). "
         "Load, save and import work on real files in a temporary folder; the save goes to a name that does not "
         "exist (no overwrite question); the file system's own work in the kernel is not counted.")
     add("- **Idle pass writes no pixel**: the unit test `%s` (tests/core/main_loop_test.cpp), run by the script, "

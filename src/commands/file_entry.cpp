@@ -1,6 +1,7 @@
 #include "commands/file_entry.h"
 
 #include "commands/alerts.h"
+#include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "model/catch_all.h"
@@ -107,6 +108,8 @@ void CommitFileEntry(Editor& ed) {
   s.FileName = s.EntryText;
   if (mode == "Save") {
     s.StatusMessage = SaveIcon(ed);
+    KeepNameOutOfHistory(ed);
+    if (s.StatusMessage == "Save complete") NoteFileMatches(ed);
   } else {
     s.StatusMessage = LoadIcon(ed);
     s.PreviewShown = true;
@@ -116,6 +119,7 @@ void CommitFileEntry(Editor& ed) {
       s.PreviewShown = false;
       CatchAllHandler([&] { ResetPalette(ed); });
     }
+    NoteFileMatches(ed);
     CatchAllHandler([&] { DrawPalettePanel(ed); });
     CatchAllHandler([&] { DrawPreviewPanel(ed); });
   }

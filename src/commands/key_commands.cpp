@@ -6,7 +6,9 @@
 
 #include "commands/alerts.h"
 #include "commands/file_entry.h"
+#include "commands/picture_commands.h"
 #include "commands/quit_command.h"
+#include "commands/undo_commands.h"
 #include "model/catch_all.h"
 #include "platform/keyboard.h"
 #include "render/channel_markers.h"
@@ -25,6 +27,8 @@ const std::string DeleteKey = std::string("\0S", 2);
 const std::string LoadKey = "\x0c";
 const std::string SaveKey = "\x13";
 const std::string HelpKey = "\x07";
+const std::string UndoKey = "\x1a";  // Ctrl+Z
+const std::string RedoKey = "\x19";  // Ctrl+Y
 
 constexpr double BeepHertz = 500;
 constexpr double BeepSeconds = 1.0 / 18.2 / 2;  // half a timer tick
@@ -112,6 +116,17 @@ Flow CloseRequest(Editor& ed) {
   return QuitCommand(ed);
 }
 
+// Undo and redo end the channel editing, as an entry does, so that a level
+// change is whole before it is taken back.
+bool UndoRedoKey(Editor& ed, const std::string& key) {
+  if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
+  return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
+}
+
+bool IsUndoRedoKey(const std::string& key) {
+  return key == UndoKey || key == RedoKey || key == CtrlShiftZKey;
+}
+
 }  // namespace
 
 Flow HandleKey(Editor& ed) {
@@ -142,6 +157,10 @@ Flow HandleKeyText(Editor& ed) {
   } else if (key == HelpKey) {
     s.HelpRequested = true;
     skipRedraw = false;  // the help page wants the full redraw after it
+  } else if (IsUndoRedoKey(key) && s.EntryMode.empty()) {
+    consumed = UndoRedoKey(ed, key);
+  } else if (IsPictureCommandKey(key) && s.EntryMode.empty()) {
+    consumed = PictureCommand(ed, key);
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
     SelectChannel(ed, upper);
   } else {

@@ -3,6 +3,7 @@
 #include "commands/alerts.h"
 #include "commands/key_commands.h"
 #include "commands/quit_command.h"
+#include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "model/catch_all.h"
 #include "render/graphics.h"
@@ -65,6 +66,7 @@ Flow NewCommand(Editor& ed) {
   if (!s.SketchMode && !AskToConfirm(ed, "Abandon current icon? _")) return DeclineCommand(ed);
   s.FileName = "";
   s.StatusMessage = LoadIcon(ed);
+  NoteFileMatches(ed);
   s.PaletteOut = true;
   s.MatrixOut = false;
   s.PreviewShown = true;
@@ -80,6 +82,7 @@ Flow RevertCommand(Editor& ed) {
   EditorState& s = ed.state;
   if (!s.SketchMode && !AskToConfirm(ed, "Abandon changes? _")) return DeclineCommand(ed);
   s.StatusMessage = LoadIcon(ed);
+  NoteFileMatches(ed);
   s.PaletteOut = true;
   s.MatrixOut = false;
   s.PreviewShown = true;

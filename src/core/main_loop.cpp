@@ -2,6 +2,7 @@
 
 #include "commands/key_commands.h"
 #include "commands/menu_commands.h"
+#include "commands/undo_commands.h"
 #include "core/help_page.h"
 #include "core/painting.h"
 #include "core/palette_clicks.h"
@@ -36,8 +37,12 @@ Flow LoopPass(Editor& ed) {
   if (keyWaiting) {
     // A failed key step still goes through the head, whose redraw repairs
     // whatever the step left half drawn.
+    // A key held during a press ends the press's change: it may undo it.
     Flow flow = Flow::Head;
+    CatchAllHandler([&] { BeginChange(ed); });
     CatchAllHandler([&] { flow = HandleKey(ed); });
+    CatchAllHandler([&] { EndChange(ed); });
+    if (s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     return flow;
   }
 
@@ -45,6 +50,9 @@ Flow LoopPass(Editor& ed) {
   CatchAllHandler([&] { UpdateMenuHover(ed); });
 
   if (s.Mouse.LeftButton || s.Mouse.RightButton) {
+    // A press, to its release, is one change: a stroke, a hot-spot mark,
+    // a level step, or the menu command run at the release.
+    if (!s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     if (s.PointerMoved || !s.ButtonHeld) {
       CatchAllHandler([&] { PaintStep(ed); });
       s.PointerMoved = false;
@@ -61,6 +69,7 @@ Flow LoopPass(Editor& ed) {
 
   Flow flow = Flow::Continue;
   CatchAllHandler([&] { flow = ReleaseActions(ed); });
+  if (ed.history.baseline) CatchAllHandler([&] { EndChange(ed); });
   return flow;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/history.h"
 #include "model/picture.h"
 #include "platform/platform.h"
 
@@ -81,6 +82,7 @@ struct Editor {
   EditorState state;
   PointerSprite sprite;
   GraphicsState gfx;
+  History history;
 };
 
 // The picture the editor holds, for the encoders.

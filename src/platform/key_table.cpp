@@ -112,9 +112,10 @@ std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
   return "";
 }
 
-std::string ChordText(char base, bool ctrl, bool alt) {
+std::string ChordText(char base, bool ctrl, bool alt, bool shift) {
   if (ctrl == alt) return "";
   if (base >= 'A' && base <= 'Z') base = char(base - 'A' + 'a');
+  if (ctrl && shift && base == 'z') return CtrlShiftZKey;
   if (base >= 'a' && base <= 'z')
     return ctrl ? std::string(1, char(base - 'a' + 1)) : Extended(LetterScanCodes[base - 'a']);
   if (alt && base >= '1' && base <= '9') return Extended(120 + base - '1');
@@ -136,7 +137,7 @@ std::string KeyTextForDomKey(const DomKey& k, bool helpKeyBound) {
   const bool chord = k.ctrl != k.alt;
   if (chord) {
     char base = BaseOfDomCode(k.code);
-    if (base) return ChordText(base, k.ctrl, k.alt);
+    if (base) return ChordText(base, k.ctrl, k.alt, k.shift);
   }
   NamedKey named = NamedKeyFromDom(k.key, k.code);
   if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound);

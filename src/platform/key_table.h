@@ -4,6 +4,8 @@
 // table, so that a key means the same on both.
 #include <string>
 
+#include "platform/keyboard.h"
+
 // Keys that are not characters. Centre is keypad 5 with NumLock off.
 enum class NamedKey {
   None,
@@ -43,8 +45,8 @@ std::string NamedKeyText(NamedKey key, bool helpKeyBound);
 // A letter or digit of the main block pressed with Ctrl or Alt: Ctrl+letter
 // is 1..26, Alt+letter 0 + the letter's scan code, Alt+digit 0 + 120..129
 // (1..9, then 0). "" for any other character, for Ctrl+digit, for Ctrl+Alt
-// and for neither.
-std::string ChordText(char base, bool ctrl, bool alt);
+// and for neither. Shift changes only Ctrl+Z, into CtrlShiftZKey (redo).
+std::string ChordText(char base, bool ctrl, bool alt, bool shift = false);
 
 // A key event as the browser gives it: `key` is its DOM key value, `code` its
 // DOM physical key, `character` the Unicode code of a one-character `key`
@@ -56,6 +58,7 @@ struct DomKey {
   bool ctrl = false;
   bool alt = false;
   bool meta = false;
+  bool shift = false;
 };
 // The named key of a DOM key value ("ArrowUp", "Delete", "Clear"...), where
 // the keypad with NumLock off names the key it stands for.

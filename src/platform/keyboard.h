@@ -6,6 +6,8 @@
 
 // Delivered as a key when the user asks the window to close; never typed.
 inline const std::string CloseRequestKey = std::string("\0\xFF", 2);
+// Ctrl+Shift+Z, which the keyboard's own codes cannot tell from Ctrl+Z.
+inline const std::string CtrlShiftZKey = std::string("\0\xFE", 2);
 
 class Keyboard {
  public:

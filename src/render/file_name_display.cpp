@@ -1,5 +1,6 @@
 #include "render/file_name_display.h"
 
+#include "model/history.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
 
@@ -44,10 +45,20 @@ std::string ShortenedFileName(const std::string& fileName) {
   return directory + marker + file;
 }
 
+std::string WindowTitle(const Editor& ed) {
+  const EditorState& s = ed.state;
+  // Nothing on the Sketch Pad is ever saved.
+  if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
+  const std::string file = FilePartOf(s.FileName);
+  if (!Unsaved(ed.history)) return file.empty() ? s.ProductName : file + " - " + s.ProductName;
+  return (file.empty() ? "Blank Icon" : file) + " * - " + s.ProductName;
+}
+
+void ShowTitle(Editor& ed) { ed.io.display->SetTitle(WindowTitle(ed)); }
+
 void ShowFileName(Editor& ed) {
   const EditorState& s = ed.state;
-  const std::string file = s.SketchMode ? "Sketch Pad" : FilePartOf(s.FileName);
-  ed.io.display->SetTitle(file.empty() ? s.ProductName : file + " - " + s.ProductName);
+  ShowTitle(ed);
   HidePointer(ed);
   FilledBox(ed, -13, 34.5, 45, 34.55, 0);
   Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);

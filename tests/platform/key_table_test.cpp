@@ -24,6 +24,15 @@ TEST(ChordText, CtrlAndAltWithLettersAndDigits) {
     EXPECT_EQ(ChordText(c.base, c.ctrl, c.alt), c.text) << c.base << " ctrl " << c.ctrl << " alt " << c.alt;
 }
 
+// Shift tells redo's Ctrl+Shift+Z from Ctrl+Z, and changes no other chord.
+TEST(ChordText, ShiftMattersOnlyForCtrlZ) {
+  EXPECT_EQ(ChordText('z', true, false, true), CtrlShiftZKey);
+  EXPECT_EQ(ChordText('Z', true, false, true), CtrlShiftZKey);
+  EXPECT_EQ(ChordText('y', true, false, true), "\x19");
+  EXPECT_EQ(ChordText('l', true, false, true), "\x0c");
+  EXPECT_EQ(ChordText('z', false, true, true), Ext(44));
+}
+
 TEST(KeyTextForDomKey, BrowserKeyEvents) {
   struct Case {
     const char* name;
@@ -50,7 +59,13 @@ TEST(KeyTextForDomKey, BrowserKeyEvents) {
       {"F12", {"F12", "F12"}, true, Ext(134)},
       {"Ctrl+L", {"l", "KeyL", 'l', true}, true, "\x0c"},
       {"Ctrl+S", {"s", "KeyS", 's', true}, true, "\x13"},
-      {"Ctrl+Shift+S", {"S", "KeyS", 'S', true}, true, "\x13"},
+      {"Ctrl+Shift+S", {"S", "KeyS", 'S', true, false, false, true}, true, "\x13"},
+      {"Ctrl+Z", {"z", "KeyZ", 'z', true}, true, "\x1a"},
+      {"Ctrl+Z with Caps Lock", {"Z", "KeyZ", 'Z', true}, true, "\x1a"},
+      {"Ctrl+Shift+Z", {"Z", "KeyZ", 'Z', true, false, false, true}, true, CtrlShiftZKey},
+      {"Ctrl+Y", {"y", "KeyY", 'y', true}, true, "\x19"},
+      {"F3", {"F3", "F3"}, true, Ext(61)},
+      {"F10", {"F10", "F10"}, true, Ext(68)},
       {"Ctrl on another layout: the key's place counts", {"\xC3\xB6", "KeyS", 0xF6, true}, true, "\x13"},
       {"Ctrl+Enter", {"Enter", "Enter", -1, true}, true, "\r"},
       {"Alt+r", {"r", "KeyR", 'r', false, true}, true, Ext(19)},

@@ -38,6 +38,9 @@ if(TARGET tesselyn_platform_sdl)
       add_test(NAME window_keypad_and_alt COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.py
                                                   --probe $<TARGET_FILE:tesselyn_window_probe>)
       set_tests_properties(window_keypad_and_alt PROPERTIES LABELS window TIMEOUT 60)
+      add_test(NAME window_undo COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_undo_test.py
+                                        --program $<TARGET_FILE:tesselyn> --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico)
+      set_tests_properties(window_undo PROPERTIES LABELS window TIMEOUT 60)
     endif()
   endif()
 endif()

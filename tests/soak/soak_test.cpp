@@ -135,6 +135,20 @@ class Soak {
         "x",
         "\x01",
         CloseRequestKey,
+        // Undo, redo and the picture commands, often enough to walk the
+        // history both ways.
+        "\x1a",
+        "\x1a",
+        "\x19",
+        CtrlShiftZKey,
+        std::string("\0=", 2),
+        std::string("\0>", 2),
+        std::string("\0?", 2),
+        std::string("\0@", 2),
+        std::string("\0A", 2),
+        std::string("\0B", 2),
+        std::string("\0C", 2),
+        std::string("\0D", 2),
     };
     hp.QueueKey(keys[size_t(Pick(int(keys.size())))]);
   }
@@ -200,6 +214,9 @@ class Soak {
         ASSERT_TRUE(level >= 0 && level <= 255) << "level " << level;
     }
     ASSERT_TRUE(s.CurrentColour >= -1 && s.CurrentColour <= 15);
+    const History& h = ed.history;
+    ASSERT_TRUE(h.done <= h.steps.size() && h.steps.size() <= HistoryCapacity);
+    ASSERT_LE(h.bytes, HistoryByteBudget);
     // Take the pointer off: one exclusive-or copy while it is shown, so
     // what remains outside the regions must be black.
     if (s.PointerVisible) XorPointer(ed, s.PointerX, s.PointerY);

@@ -23,4 +23,7 @@ else()
                      --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${case})
     set_tests_properties(web_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   endforeach()
+  add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
+                                 --replay $<TARGET_FILE:replay_session>)
+  set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
 endif()

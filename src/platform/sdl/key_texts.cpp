@@ -121,7 +121,7 @@ NamedKey NamedKeyOfSdl(SDL_Keycode key, uint16_t modifiers) {
 std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0, alt = (modifiers & KMOD_ALT) != 0;
   if ((ctrl || alt) && key >= 0 && key < 128) {
-    std::string chord = ChordText(char(key), ctrl, alt);
+    std::string chord = ChordText(char(key), ctrl, alt, (modifiers & KMOD_SHIFT) != 0);
     if (!chord.empty()) return chord;
   }
   return NamedKeyText(NamedKeyOfSdl(key, modifiers), helpKeyBound);

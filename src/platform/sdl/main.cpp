@@ -23,6 +23,9 @@ const char* const Usage =
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
     "level, F1 help, Esc quit. Click the arrow on the top bar to show the grid.\n"
+    "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
+    "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
+    "cell left, right, up, down.\n"
     "\n"
     "The manual: man tesselyn\n";
 

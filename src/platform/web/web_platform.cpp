@@ -76,7 +76,7 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     stringToUTF8(e.code || "", keyCode, 32);
     const cp = e.key && e.key.length <= 2 ? e.key.codePointAt(0) : -1;
     const single = cp >= 0 && String.fromCodePoint(cp).length === e.key.length;
-    if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey)) {
+    if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey, e.shiftKey)) {
       e.preventDefault();
       wake();
     }
@@ -157,8 +157,8 @@ EMSCRIPTEN_KEEPALIVE void tess_pointer(WebPlatform* self, int kind, int bits, in
   self->PointerButton(bits, kind == 1, x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta) {
-  return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta, int shift) {
+  return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0, shift != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tess_type_keys(WebPlatform* self, const char* texts, int count) {
@@ -306,7 +306,7 @@ void WebPlatform::PlayTone(double hertz, double seconds) {
   tess_tone(std::min(hertz, 20000.0), std::min(seconds, 1.0));
 }
 
-bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta) {
+bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta, bool shift) {
   keyName_[sizeof keyName_ - 1] = 0;
   keyCode_[sizeof keyCode_ - 1] = 0;
   DomKey key;
@@ -316,5 +316,6 @@ bool WebPlatform::KeyFromPage(int character, bool ctrl, bool alt, bool meta) {
   key.ctrl = ctrl;
   key.alt = alt;
   key.meta = meta;
+  key.shift = shift;
   return KeyPressed(key);
 }

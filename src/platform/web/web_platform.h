@@ -53,7 +53,7 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   bool KeyPressed(const DomKey& key);
   // The same for the key whose DOM key and code values the page has just
   // written into this object's buffers.
-  bool KeyFromPage(int character, bool ctrl, bool alt, bool meta);
+  bool KeyFromPage(int character, bool ctrl, bool alt, bool meta, bool shift);
   // Keys typed for the user (a click on a file name in the page's list).
   void TypeKeys(const std::string& texts);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 std::string Ext(int scan) { return std::string(1, '\0') + char(scan); }
@@ -24,6 +26,8 @@ TEST(KeyTextForKeyDown, ControlKeysFromKeyPresses) {
       {"Ctrl+S, right Ctrl", SDLK_s, KMOD_RCTRL, true, "\x13"},
       {"Ctrl+A", SDLK_a, KMOD_LCTRL, true, "\x01"},
       {"Ctrl+Z", SDLK_z, KMOD_LCTRL, true, "\x1a"},
+      {"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_RSHIFT, true, CtrlShiftZKey},
+      {"Ctrl+Y", SDLK_y, KMOD_LCTRL, true, "\x19"},
       // xdotool's ctrl+L adds Shift; still Ctrl+L.
       {"Ctrl+Shift+L", SDLK_l, KMOD_LCTRL | KMOD_LSHIFT, true, "\x0c"},
       {"Ctrl+G", SDLK_g, KMOD_LCTRL, true, "\x07"},

@@ -1,0 +1,65 @@
+#include "commands/picture_redraw.h"
+
+#include "model/catch_all.h"
+#include "render/file_name_display.h"
+#include "render/graphics.h"
+#include "render/matrix_panel.h"
+#include "render/palette_panel.h"
+#include "render/palette_programming.h"
+#include "render/pointer.h"
+
+namespace {
+
+// Beyond this many cells the whole preview is quicker than its pixels.
+constexpr size_t PreviewPixelLimit = 64;
+
+bool OnGrid(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
+
+// Cells drawn as the full redraw draws them, then the two marks over them,
+// since every cell's outline is shared with its neighbours.
+void RedrawCells(Editor& ed, const PictureChanges& c) {
+  std::vector<int> cells = c.cells;
+  if (c.hotSpot && OnGrid(c.oldHotSpotX, c.oldHotSpotY)) cells.push_back(c.oldHotSpotX * 32 + c.oldHotSpotY);
+  if (cells.empty() && !c.hotSpot) return;
+  HidePointer(ed);
+  for (int i : cells) DrawCell(ed, i / 32, i % 32, 0);
+  const EditorState& s = ed.state;
+  Box(ed, s.LastCellX, s.LastCellY, s.LastCellX + 1, s.LastCellY + 1, 15);
+  DrawHotSpotMarker(ed);
+}
+
+void RedrawPreview(Editor& ed, const PictureChanges& c) {
+  if (c.cells.size() > PreviewPixelLimit) {
+    DrawPreviewPanel(ed);
+    return;
+  }
+  for (int i : c.cells) PlotPreviewPixel(ed, i / 32, i % 32);
+}
+
+}  // namespace
+
+void RedrawPictureChanges(Editor& ed, const PictureChanges& c) {
+  const EditorState& s = ed.state;
+  bool centreDrawn = false, previewDrawn = false;
+  if (c.fileName || c.mode) {
+    // The popped-in centre shows nothing of the picture but its name.
+    if (s.MatrixOut) {
+      CatchAllHandler([&] { DrawMatrixPanel(ed); });
+      centreDrawn = true;
+    } else {
+      CatchAllHandler([&] { ShowFileName(ed); });
+    }
+  }
+  if (c.mode) {
+    CatchAllHandler([&] { DrawPreviewPanel(ed); });
+    previewDrawn = true;
+    // The transparency choice is not offered on the Sketch Pad.
+    CatchAllHandler([&] { DrawPalettePanel(ed); });
+  }
+  if (c.levels) {
+    CatchAllHandler([&] { ProgramPalette(ed); });
+    CatchAllHandler([&] { DrawMixer(ed); });
+  }
+  if (!centreDrawn && s.MatrixOut && !s.SketchMode) CatchAllHandler([&] { RedrawCells(ed, c); });
+  if (!previewDrawn && s.PreviewShown) CatchAllHandler([&] { RedrawPreview(ed, c); });
+}

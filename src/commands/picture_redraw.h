@@ -1,0 +1,7 @@
+#pragma once
+// Redrawing what a change of the picture touched, no more.
+#include "model/editor.h"
+#include "model/picture_state.h"
+
+// Leaves the screen as a full redraw of the new state would show it.
+void RedrawPictureChanges(Editor& ed, const PictureChanges& changes);

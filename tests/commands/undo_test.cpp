@@ -1,0 +1,382 @@
+// Undo and redo through the real main loop: every kind of step, the screen
+// against a fresh full redraw, the boundaries and the keys' other contexts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "commands/undo_commands.h"
+#include "model/picture_state.h"
+#include "render/palette_programming.h"
+#include "render/screen_layout.h"
+#include "session.h"
+
+bool operator==(const PictureState& a, const PictureState& b) {
+  return a.cells == b.cells && a.levels == b.levels && a.HotSpotX == b.HotSpotX && a.HotSpotY == b.HotSpotY &&
+         a.FileName == b.FileName && a.SketchMode == b.SketchMode && a.PreviewShown == b.PreviewShown;
+}
+bool operator!=(const PictureState& a, const PictureState& b) { return !(a == b); }
+
+namespace {
+
+const std::string Undo = "\x1a", Redo = "\x19", Enter = "\r", Esc = "\x1b";
+
+std::string F(int n) { return std::string(1, '\0') + char(58 + n); }
+
+// An icon of all sixteen colours and transparent cells, a tinted palette and
+// the hot spot at (5, 5), written as a file.
+void WritePatternIcon(const std::string& path, int shift) {
+  IconPicture source;
+  for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 32; ++y) source.icon.cell[size_t(x)][size_t(y)] = (x * 7 + y * 3 + shift) % 17 - 1;
+  source.palette = DefaultPalette;
+  source.palette.entry[4].level = {200, 40, 90};
+  source.HotSpotX = source.HotSpotY = 5;
+  auto bytes = EncodeIcon(source);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A path as typed, where names take "\" for "/".
+std::string Typed(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// The editor on a loaded pattern icon with every panel out, and a second
+// icon beside it.
+struct UndoSession : Session {
+  std::string first = Typed(folder / "first.ico"), second = Typed(folder / "second.ico");
+
+  UndoSession() {
+    WritePatternIcon(folder / "first.ico", 0);
+    WritePatternIcon(folder / "second.ico", 5);
+    Load(first);
+    ed.history = History{};
+    PopMenuOut();
+    hp.keyWhenEmpty = "Y";
+    AwayFromTheMenu();
+  }
+  void Load(const std::string& name) {
+    Type({"\x0c"});
+    for (size_t i = 0; i < s.FileName.size(); ++i) Type({"\b"});
+    TypeText(name);
+    Type({Enter, Enter});  // the second one dismisses the alert
+  }
+  // Over the grid, where no hover edges wait for a redraw.
+  void AwayFromTheMenu() { MouseAt(20.5, 30.5); }
+  void Stroke(std::vector<std::pair<double, double>> points) {
+    for (auto [x, y] : points) MouseAt(x, y, 1);
+    MouseAt(points.back().first, points.back().second, 0);
+  }
+  void DoublePressRight(double x, double y) {
+    for (int i = 0; i < 2; ++i) {
+      MouseAt(x, y, 2);
+      MouseAt(x, y, 0);
+    }
+  }
+  void Menu(int item) {
+    ClickMenu(item);
+    AwayFromTheMenu();
+  }
+  // A colour chosen on the palette: -1 is transparency.
+  void Choose(int colour) {
+    if (colour < 0)
+      Click(38.5, 6.5);
+    else
+      Click(colour < 8 ? 38.5 : 41, 7.75 + (colour % 8) * 2.5 + 1.25);
+  }
+  PictureState Picture() const { return CapturePicture(ed); }
+  size_t Beeps() const { return hp.tones.size(); }
+};
+
+// What is on the screen and in the colour registers equals what a full
+// redraw of the same state gives.
+void ExpectAsFullRedraw(UndoSession& t, const std::string& what) {
+  const std::vector<uint8_t> shown = t.hp.screen.pixels;
+  const auto registers = t.hp.registers;
+  RedrawScreen(t.ed);
+  ProgramPalette(t.ed);
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (shown[i] != t.hp.screen.pixels[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << what << ": first at " << first % ScreenWidth << ", " << first / ScreenWidth;
+  for (size_t r = 0; r < registers.size(); ++r) {
+    const ColourRegister &a = registers[r], &b = t.hp.registers[r];
+    EXPECT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << what << ": register " << r;
+  }
+}
+
+struct StepCase {
+  const char* name;
+  std::function<void(UndoSession&)> change;
+  std::function<void(UndoSession&)> prepare = [](UndoSession&) {};
+};
+
+TEST(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
+  const StepCase cases[] = {
+      {"stroke around the hot spot",
+       [](UndoSession& t) {
+         t.Choose(4);
+         t.Stroke({{3.5, 4.5}, {4.5, 4.5}, {5.5, 5.5}, {6.5, 5.5}, {6.5, 9.5}});
+       }},
+      {"stroke in transparency",
+       [](UndoSession& t) {
+         t.Choose(-1);
+         t.Stroke({{20.5, 20.5}, {21.5, 20.5}});
+       }},
+      {"hot-spot mark", [](UndoSession& t) { t.DoublePressRight(10.5, 12.5); }},
+      {"level keys",
+       [](UndoSession& t) {
+         t.Choose(4);
+         t.Type({"r", std::string("\0S", 2), "7", "+", Esc});
+       }},
+      {"level clicks",
+       [](UndoSession& t) {
+         t.Choose(4);
+         t.Click(39.8, 29.9);  // the G label
+         t.Click(41.5, 29.9);
+         t.Click(41.5, 29.9);
+         t.Click(37.9, 29.9);
+       }},
+      {"New", [](UndoSession& t) { t.Menu(NewItem); }},
+      {"Revert",
+       [](UndoSession& t) {
+         t.Menu(RevertItem);
+         t.Type({Enter});
+       },
+       [](UndoSession& t) {
+         t.Stroke({{1.5, 1.5}});
+         t.ed.history = History{};  // only the revert is taken back
+       }},
+      {"Sketch", [](UndoSession& t) { t.Menu(SketchItem); }},
+      {"Load", [](UndoSession& t) { t.Load(t.second); }},
+      {"failed Load", [](UndoSession& t) { t.Load(Typed(t.folder / "missing.ico")); }},
+      {"flip left-right", [](UndoSession& t) { t.Type({F(3)}); }},
+      {"flip top-bottom", [](UndoSession& t) { t.Type({F(4)}); }},
+      {"rotate clockwise", [](UndoSession& t) { t.Type({F(5)}); }},
+      {"rotate anticlockwise", [](UndoSession& t) { t.Type({F(6)}); }},
+      {"shift left", [](UndoSession& t) { t.Type({F(7)}); }},
+      {"shift right", [](UndoSession& t) { t.Type({F(8)}); }},
+      {"shift up", [](UndoSession& t) { t.Type({F(9)}); }},
+      {"shift down", [](UndoSession& t) { t.Type({F(10)}); }},
+      // What is popped in is not drawn, and must not be.
+      {"flip, the matrix in", [](UndoSession& t) { t.Type({F(3)}); },
+       [](UndoSession& t) {
+         t.Click(31.5, -3.5);
+         t.AwayFromTheMenu();
+       }},
+      {"failed Load, the palette in", [](UndoSession& t) { t.Load(Typed(t.folder / "missing.ico")); },
+       [](UndoSession& t) {
+         t.Click(43, 3.5);
+         t.AwayFromTheMenu();
+       }},
+  };
+  for (const StepCase& c : cases) {
+    UndoSession t;
+    c.prepare(t);
+    PictureState before = t.Picture();
+    c.change(t);
+    PictureState after = t.Picture();
+    ASSERT_NE(before, after) << c.name;
+    ASSERT_EQ(t.ed.history.done, 1u) << c.name;
+    const size_t beeps = t.Beeps();
+    t.Type({Undo});
+    EXPECT_EQ(t.Picture(), before) << c.name;
+    ExpectAsFullRedraw(t, std::string(c.name) + " undone");
+    t.Type({Redo});
+    EXPECT_EQ(t.Picture(), after) << c.name;
+    ExpectAsFullRedraw(t, std::string(c.name) + " redone");
+    t.Type({Undo, CtrlShiftZKey});
+    EXPECT_EQ(t.Picture(), after) << c.name << " (Ctrl+Shift+Z)";
+    EXPECT_EQ(t.Beeps(), beeps) << c.name;
+  }
+}
+
+TEST(Undo, ThePictureCommandsMoveCellsAndHotSpot) {
+  struct Case {
+    int key;
+    int x, y;  // where the cell at (1, 2) goes, and the hot spot with it
+  } cases[] = {{3, 30, 2}, {4, 1, 29}, {5, 29, 1}, {6, 2, 30}, {7, 0, 2}, {8, 2, 2}, {9, 1, 1}, {10, 1, 3}};
+  for (const Case& c : cases) {
+    UndoSession t;
+    t.Choose(4);
+    t.Stroke({{1.5, 2.5}});
+    t.DoublePressRight(1.5, 2.5);
+    t.Type({F(c.key)});
+    EXPECT_EQ(t.ed.icon.cell[size_t(c.x)][size_t(c.y)], 4) << "F" << c.key;
+    EXPECT_EQ(t.s.HotSpotX, c.x) << "F" << c.key;
+    EXPECT_EQ(t.s.HotSpotY, c.y) << "F" << c.key;
+  }
+  // Shifts wrap: 32 of them give the picture back.
+  UndoSession t;
+  PictureState before = t.Picture();
+  for (int i = 0; i < 32; ++i) t.Type({F(8)});
+  EXPECT_EQ(t.Picture(), before);
+  EXPECT_EQ(t.ed.history.done, 32u);
+}
+
+TEST(Undo, TheSketchPadHasNoPictureToMove) {
+  UndoSession t;
+  t.Menu(SketchItem);
+  const size_t beeps = t.Beeps();
+  t.Type({F(3)});
+  EXPECT_EQ(t.Beeps(), beeps + 1);
+  EXPECT_EQ(t.ed.history.done, 1u);
+}
+
+TEST(Undo, NothingToUndoOrRedoBeeps) {
+  UndoSession t;
+  t.Type({Undo});
+  t.Type({Redo});
+  t.Type({CtrlShiftZKey});
+  EXPECT_EQ(t.Beeps(), 3u);
+}
+
+TEST(Undo, ANewChangeDropsTheRedoSteps) {
+  UndoSession t;
+  t.Stroke({{2.5, 2.5}});
+  t.Type({Undo});
+  t.Choose(3);
+  t.Stroke({{8.5, 8.5}});
+  PictureState after = t.Picture();
+  t.Type({Redo});
+  EXPECT_EQ(t.Beeps(), 1u);
+  EXPECT_EQ(t.Picture(), after);
+  t.Type({Undo, Undo});
+  EXPECT_EQ(t.Beeps(), 2u);  // the first stroke is gone for good
+}
+
+TEST(Undo, KeepsItsCapacityOfStepsAndDropsTheOldest) {
+  UndoSession t;
+  const int initial = t.ed.icon.cell[3][3];
+  // Each stroke paints one cell in another colour than the last.
+  for (size_t i = 0; i <= HistoryCapacity; ++i) {
+    t.Choose(int(i % 2));
+    t.Stroke({{3.5, 3.5}});
+  }
+  ASSERT_GE(HistoryCapacity, 1000u);
+  for (size_t i = 0; i < HistoryCapacity; ++i) t.Type({Undo});
+  EXPECT_EQ(t.Beeps(), 0u);
+  EXPECT_EQ(t.ed.icon.cell[3][3], 0);  // after the first stroke, which was dropped
+  EXPECT_NE(initial, 0);
+  t.Type({Undo});
+  EXPECT_EQ(t.Beeps(), 1u);
+}
+
+TEST(Undo, LevelChangesJoinOnlyWhileTheirChannelStaysSelected) {
+  UndoSession t;
+  t.Choose(4);
+  t.Type({"r", "+", "+", "g", "+", Esc, "g", "+"});
+  // R's two steps, G's, and G's again after a new selection.
+  EXPECT_EQ(t.ed.history.done, 3u);
+  t.Type({Undo});
+  EXPECT_EQ(t.ed.palette.entry[4].level[1], 41);
+  t.Type({Undo, Undo});
+  EXPECT_EQ(t.ed.palette.entry[4].level, (std::array<int32_t, 3>{200, 40, 90}));
+}
+
+TEST(Undo, ASelectedChannelEndsItsEditingFirst) {
+  UndoSession t;
+  t.Choose(4);
+  t.Type({"r", "-"});
+  ASSERT_EQ(t.Row(25, 71, 1), "\x11");
+  t.Type({Undo});
+  EXPECT_EQ(t.s.SelectedChannel, "");
+  EXPECT_EQ(t.Row(25, 71, 1), " ");
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 200);
+  ExpectAsFullRedraw(t, "channel ended");
+}
+
+TEST(Undo, AKeyDuringAStrokeTakesBackWhatItPaintedSoFar) {
+  UndoSession t;
+  PictureState before = t.Picture();
+  t.Choose(4);
+  t.MouseAt(10.5, 10.5, 1);
+  t.MouseAt(11.5, 10.5, 1);
+  t.Type({Undo});
+  EXPECT_EQ(t.Picture(), before);
+  t.MouseAt(12.5, 10.5, 1);
+  t.MouseAt(12.5, 10.5, 0);
+  EXPECT_EQ(t.ed.icon.cell[12][10], 4);
+  t.Type({Undo});
+  EXPECT_EQ(t.Picture(), before);
+  EXPECT_EQ(t.Beeps(), 0u);
+}
+
+// Picking colours, popping panels and saving change nothing to take back.
+TEST(Undo, PicksPanelsAndSavesAreNoSteps) {
+  UndoSession t;
+  t.MouseAt(7.5, 7.5, 2);
+  t.MouseAt(7.5, 7.5, 0);
+  t.Click(38.5, 10);  // a palette colour
+  t.Click(43, 3.5);   // the palette in and out again
+  t.Click(43, 3.5);
+  t.Type({"\x13"});
+  t.TypeText("2");
+  t.Type({Enter, Enter});
+  EXPECT_EQ(t.ed.history.steps.size(), 0u);
+}
+
+// In an entry, a question and the help page, the keys are what any other
+// key is there; with an alert shown they act as usual.
+TEST(Undo, TheKeysInOtherContexts) {
+  {
+    UndoSession t;
+    t.Stroke({{2.5, 2.5}});
+    t.Type({"\x0c", "a", Undo, Redo});
+    EXPECT_EQ(t.s.EntryMode, "Load");
+    EXPECT_EQ(t.s.EntryText, t.first + "a");
+    EXPECT_EQ(t.Beeps(), 2u);
+    EXPECT_EQ(t.ed.history.done, 1u);
+  }
+  {
+    UndoSession t;
+    t.Stroke({{2.5, 2.5}});
+    PictureState painted = t.Picture();
+    t.hp.keyWhenEmpty = Undo;
+    t.Menu(NewItem);  // the answer declines
+    EXPECT_EQ(t.Picture(), painted);
+    t.Type({"\x07"});  // the help page, left with the same key
+    t.Passes(2);
+    EXPECT_EQ(t.Picture(), painted);
+    EXPECT_EQ(t.ed.history.done, 1u);
+  }
+  {
+    UndoSession t;
+    PictureState before = t.Picture();
+    t.Type({"\x0c"});
+    t.TypeText("x");
+    t.Type({Enter});
+    ASSERT_EQ(t.s.AlertState, 1);
+    t.Type({Undo});
+    EXPECT_EQ(t.Picture(), before);
+    EXPECT_EQ(t.s.AlertState, 1);
+  }
+}
+
+TEST(Undo, TheTitleMarksUnsavedChanges) {
+  UndoSession t;
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+  t.Stroke({{2.5, 2.5}});
+  EXPECT_EQ(t.hp.title, "first.ico * - Tesselyn");
+  t.Type({Undo});
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+  t.Type({Redo, "\x13", Enter, Enter});  // saved over itself
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+  t.Type({Undo});
+  EXPECT_EQ(t.hp.title, "first.ico * - Tesselyn");
+  t.Load(t.second);
+  EXPECT_EQ(t.hp.title, "second.ico - Tesselyn");
+  t.Load(t.first);  // from a saved icon to another
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+  t.Load(t.second);
+  t.Type({F(3)});
+  EXPECT_EQ(t.hp.title, "second.ico * - Tesselyn");
+  t.Menu(NewItem);
+  EXPECT_EQ(t.hp.title, "Tesselyn");
+  t.Stroke({{2.5, 2.5}});
+  EXPECT_EQ(t.hp.title, "Blank Icon * - Tesselyn");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// libFuzzer target: arbitrary bytes as a session of keys, mouse moves and
+// presses through the real main loop on the headless platform, undo, redo,
+// the picture commands, saves and loads among them. Afterwards everything is undone and
+// redone again, which must give back the session's last picture exactly,
+// with the history inside its bounds. Built and run by scripts/fuzz.sh.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/start_up.h"
+#include "model/coords.h"
+#include "model/picture_state.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+// The last file saved, in memory: the only one a load finds.
+class MemoryFiles : public Files {
+ public:
+  std::string name = "\x01";
+  std::vector<uint8_t> bytes;
+
+  int OpenForReading(const std::string& n) override { return n == name ? 3 : -1; }
+  int64_t Length(int) override { return int64_t(bytes.size()); }
+  void ReadAt(int, int64_t offset, uint8_t* out, size_t count) override {
+    std::memset(out, 0, count);
+    if (offset < 0 || uint64_t(offset) >= bytes.size()) return;
+    std::memcpy(out, bytes.data() + offset, std::min(count, bytes.size() - size_t(offset)));
+  }
+  void Close(int) override {}
+  FileKind KindOf(const std::string& n) override { return n == name ? FileKind::Regular : FileKind::Missing; }
+  WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* data, size_t count) override {
+    name = n;
+    bytes.assign(data, data + count);
+    return WriteOutcome::Written;
+  }
+};
+
+const std::string Keys[] = {
+    "\x1a",
+    "\x19",
+    CtrlShiftZKey,
+    std::string("\0=", 2),
+    std::string("\0>", 2),
+    std::string("\0?", 2),
+    std::string("\0@", 2),
+    std::string("\0A", 2),
+    std::string("\0B", 2),
+    std::string("\0C", 2),
+    std::string("\0D", 2),
+    "r",
+    "g",
+    "b",
+    "7",
+    "+",
+    "-",
+    "\b",
+    std::string("\0S", 2),
+    "\r",
+    "\x1b",
+    " ",
+    "\x0c",
+    "\x13",
+    "a",
+    "\x07",
+};
+
+struct World {
+  HeadlessPlatform hp;
+  Editor ed;
+  MemoryFiles files;
+  World() {
+    hp.keyWhenEmpty = "y";
+    ed.io = hp.Services();
+    StartUp(ed);
+    ed.io.files = &files;
+  }
+  // One pass, through the head when the last one asked for it; false once
+  // the editor has ended.
+  bool atHead = true;
+  bool Pass() {
+    if (atHead) LoopHead(ed);
+    Flow f = LoopPass(ed);
+    atHead = f == Flow::Head;
+    return f != Flow::End;
+  }
+  bool Key(const std::string& k) {
+    hp.QueueKey(k);
+    return Pass();
+  }
+};
+
+bool Same(const PictureState& a, const PictureState& b) {
+  return a.cells == b.cells && a.levels == b.levels && a.HotSpotX == b.HotSpotX && a.HotSpotY == b.HotSpotY &&
+         a.FileName == b.FileName && a.SketchMode == b.SketchMode && a.PreviewShown == b.PreviewShown;
+}
+
+// Walks the whole history back and forth; traps where it does not return.
+void CheckHistory(World& w) {
+  const History& h = w.ed.history;
+  if (h.done > h.steps.size() || h.steps.size() > HistoryCapacity || h.bytes > HistoryByteBudget)
+    __builtin_trap();
+  if (!w.ed.state.EntryMode.empty() && !w.Key("\x1b")) return;
+  const PictureState last = CapturePicture(w.ed);
+  const size_t done = h.done;
+  for (size_t i = 0; i < done; ++i)
+    if (!w.Key("\x1a")) return;
+  if (h.done != 0) __builtin_trap();
+  for (size_t i = 0; i < done; ++i)
+    if (!w.Key("\x19")) return;
+  if (h.done != done || !Same(CapturePicture(w.ed), last)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World w;
+  int x = 320, y = 240, buttons = 0;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const uint8_t op = data[i], arg = data[i + 1];
+    switch (op % 4) {
+      case 0:
+        w.hp.QueueKey(Keys[arg % std::size(Keys)]);
+        break;
+      case 1:  // a cell of the grid, mostly
+        x = ToPixelX(w.ed, (arg % 34) - 1 + 0.5);
+        y = ToPixelY(w.ed, (arg / 34 % 8) * 4 + (op >> 2) % 4 + 0.5);
+        break;
+      case 2:  // the arrows, the menu, the palette and mixer
+        x = arg * 5 / 2;
+        y = (op >> 2) * 8;
+        break;
+      default:
+        buttons = arg % 4;
+        w.hp.time += (op >> 2) / 32.0;
+    }
+    w.hp.SetMouse(x, y, buttons);
+    if (!w.Pass()) return 0;
+  }
+  w.hp.SetMouse(x, y, 0);
+  if (w.Pass()) CheckHistory(w);
+  return 0;
+}
