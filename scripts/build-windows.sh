@@ -3,7 +3,7 @@
 #   build-windows/tesselyn.exe                     one self-contained 64-bit program
 #   build-windows/tesselyn-VERSION-windows-x64.zip tesselyn.exe, LICENSE, README.md
 #   scripts/build-windows.sh           the program and the zip
-#   scripts/build-windows.sh --tests   also the tests (run them with ctest under Wine)
+#   scripts/build-windows.sh --tests   also the tests (run them with ctest --test-dir build-windows)
 # SDL2 and libpng are built from Debian's own source packages (apt-get source,
 # which needs the deb-src entries scripts/setup-debian.sh adds), GoogleTest from
 # /usr/src/googletest; zlib is Debian's libz-mingw-w64-dev. What is built from
@@ -15,6 +15,11 @@ source_dir=$(pwd)
 
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
+build=build-windows
+# A build whose tests were made once keeps them (its test lists stay true).
+if [ "$tests" = OFF ] && grep -qs '^TESSELYN_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
+  tests=ON
+fi
 
 cache=${TESSELYN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn-windows}
 toolchain=$source_dir/cmake/mingw-w64.cmake
@@ -106,7 +111,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   /usr/lib/wine/wineserver -w || true
 fi
 
-build=build-windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTESSELYN_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELYN_WERROR=ON -DTESSELYN_BENCHMARKS=OFF -DTESSELYN_TESTS="$tests" \
   -DTESSELYN_WINEPREFIX="$WINEPREFIX" >/dev/null
