@@ -21,6 +21,8 @@ if [ "$tests" = OFF ] && grep -qs '^TESSELYN_TESTS:BOOL=ON' "$build/CMakeCache.t
   tests=ON
 fi
 
+# Wine wants a home too; a bare environment may have none set.
+export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache=${TESSELYN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn-windows}
 toolchain=$source_dir/cmake/mingw-w64.cmake
 jobs=$(nproc)
