@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Folder {
     if (::mkdtemp(pattern)) path = pattern;
   }
   ~Folder() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
   // The editor's name for a file in the folder ("\" separates directories).
   std::string EditorName(const std::string& file) const {

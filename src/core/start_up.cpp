@@ -9,6 +9,7 @@
 
 const char* const DefaultAuthorCredit = "the team";
 const char* const DefaultContactAddress = "see the README";
+const char* const InterruptedSaveNotice = "Interrupted save completed";
 
 namespace {
 
@@ -34,12 +35,15 @@ void StartUp(Editor& ed) {
   ResetPalette(ed);
   RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
 
+  // Before the load, which may be of the very file.
+  const int finished = ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : 0;
   s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
   s.StatusMessage = LoadIcon(ed);
   if (!LoadSucceeded(s.StatusMessage)) {
     s.SketchMode = true;
     s.PreviewShown = false;
   }
+  if (finished > 0) s.StatusMessage = InterruptedSaveNotice;
   InitMouse(ed);
   s.SelectedChannel = "";
   s.SkipRedrawOnce = false;

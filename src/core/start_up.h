@@ -5,8 +5,11 @@
 // A neutral credit and contact line for the about panel.
 extern const char* const DefaultAuthorCredit;
 extern const char* const DefaultContactAddress;
+// The alert after start-up finished a save that a killed editor left
+// half-written (it replaces the load's message).
+extern const char* const InterruptedSaveNotice;
 
-// Steps 1 to 11: binds F1, sets the initial state, enters graphics mode,
+// Steps 1 to 11: finishes interrupted saves, binds F1, sets the initial state, enters graphics mode,
 // builds the pointer, sets WorldCoords, resets the palette, clears the
 // screen, loads the command-line file and initialises the mouse. Returns
 // ready for MainLoop's head. Called by RunEditor and by tests.

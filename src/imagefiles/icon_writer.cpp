@@ -63,6 +63,10 @@ std::string FailureMessage(WriteOutcome outcome) {
       return "Save failed: disk full";
     case WriteOutcome::NotRegularFile:
       return "Save failed: not a regular file";
+    case WriteOutcome::NoSaveRecord:
+      return "Save failed: state folder not writable";
+    case WriteOutcome::NotPutBack:
+      return "Save failed: old file not put back";
     default:
       return "Save failed: cannot write the file";
   }

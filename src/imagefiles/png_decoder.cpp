@@ -200,7 +200,7 @@ bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c
   for (size_t j = 0; j < p.Height(); ++j) {
     const uint8_t* row = data + j * (rowBytes + 1) + 1;
     for (size_t i = 0; i < p.Width(); ++i) {
-      uint32_t s[4];
+      uint32_t s[4] = {};  // a grey pixel has fewer samples than the key test reads
       for (size_t k = 0; k < size_t(h.channels); ++k)
         s[k] = SampleAt(row, i * size_t(h.channels) + k, h.depth);
       if (!ToRgba(s, h, c, out.pixel[p.y0 + j * p.dy][p.x0 + i * p.dx])) return false;

@@ -4,7 +4,20 @@
 #include <cstdint>
 #include <string>
 
-enum class WriteOutcome { Written, NoSuchFolder, NotPermitted, DiskFull, NotRegularFile, Failed };
+// NoSaveRecord: the file could only be written in place, and the record
+// that makes that safe could not be kept. NotPutBack: a write in place
+// failed and the old bytes could not be put back; the file is made whole
+// (the new one) the next time files are opened or the editor starts.
+enum class WriteOutcome {
+  Written,
+  NoSuchFolder,
+  NotPermitted,
+  DiskFull,
+  NotRegularFile,
+  NoSaveRecord,
+  NotPutBack,
+  Failed
+};
 
 // What a name leads to. Missing also when nothing can be seen there (a
 // folder on the way that cannot be searched).
@@ -16,7 +29,8 @@ class Files {
   // Opens a file for reading; returns a handle >= 0, or -1 when it cannot.
   virtual int OpenForReading(const std::string& name) = 0;
   virtual int64_t Length(int handle) = 0;
-  // Fills out[0..count) from offset on; bytes past the end read as 0.
+  // Fills out[0..count) from offset on; bytes past the end read as 0. With
+  // a count of 0, out may be null.
   virtual void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) = 0;
   virtual void Close(int handle) = 0;
   // Looks at the name without opening it (a symbolic link is followed).
@@ -25,4 +39,8 @@ class Files {
   // else of that name is refused untouched (NotRegularFile). On any failure
   // the file is left as it was before the call and nothing else is left.
   virtual WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) = 0;
+  // Finishes the saves that a killed process left half-written, so that
+  // each such file is the new one, whole; returns how many. (Opening and
+  // writing do this too, silently; start-up calls it to say so.)
+  virtual int FinishInterruptedSaves() { return 0; }
 };

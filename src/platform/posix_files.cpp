@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_attributes.h"
+#include "platform/posix_io.h"
+
 std::string HostPath(const std::string& name) {
   std::string out;
   for (unsigned char c : name) {
@@ -35,6 +38,7 @@ PosixFiles::~PosixFiles() {
 }
 
 int PosixFiles::OpenForReading(const std::string& name) {
+  records_.FinishStale();
   std::string path = HostPath(name);
   if (path.empty() || path.find('\0') != std::string::npos) return -1;
   // Only regular files: a folder, a pipe or a device is not a picture, and
@@ -62,6 +66,7 @@ int64_t PosixFiles::Length(int handle) {
 }
 
 void PosixFiles::ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) {
+  if (count == 0) return;  // out may then be null
   std::memset(out, 0, count);
   auto it = open_.find(handle);
   if (it == open_.end() || offset < 0 || count > size_t(std::numeric_limits<int64_t>::max() - offset)) return;
@@ -137,47 +142,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Writes all bytes from offset on or reports the error of the write that
-// failed.
-int WriteAllAt(int fd, const uint8_t* data, size_t count, off_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pwrite(fd, data + done, count - done, offset + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += size_t(n);
-  }
-  return 0;
-}
-
-int ReadAll(int fd, std::vector<uint8_t>& out) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return errno;
-  try {
-    out.resize(size_t(st.st_size));
-  } catch (const std::bad_alloc&) {
-    return ENOMEM;
-  }
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::pread(fd, out.data() + done, out.size() - done, off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    done += size_t(n);
-  }
-  out.resize(done);
-  return 0;
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The process id in a temporary file's name, or 0 for any other name.
 pid_t OwnerOfTemporary(const std::string& name) {
   const size_t prefix = sizeof TemporaryPrefix - 1;
@@ -233,22 +197,6 @@ bool OpenUnnamed(const std::string& folder, mode_t mode, Temporary& t) {
 #endif
 }
 
-// Six letters that differ from call to call.
-std::string SomeLetters() {
-  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static uint64_t calls = 0;
-  struct timespec ts {};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  uint64_t x = uint64_t(ts.tv_nsec) ^ (uint64_t(ts.tv_sec) << 30) ^ (++calls * 0x9E3779B97F4A7C15ull);
-  std::string out;
-  for (int i = 0; i < 6; ++i) {
-    x ^= x >> 29;
-    x *= 0xBF58476D1CE4E5B9ull;
-    out += alphabet[x % 62];
-  }
-  return out;
-}
-
 // A new file of this mode (less the process's umask) under a temporary name.
 int OpenNamed(const std::string& folder, mode_t mode, Temporary& t) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -297,15 +245,20 @@ void Discard(Temporary& t) {
   if (!t.name.empty()) ::unlink(t.name.c_str());
 }
 
-// Gives the temporary exactly the old file's owner, group and mode; false
-// when that is not allowed.
-bool KeepOwnerAndMode(int fd, const struct stat& old) {
+// Gives the temporary exactly the old file's owner, group, mode and
+// extended attributes (its ACL among them); false when that is not allowed.
+// Where modes cannot be set (FAT), one that already is the old one will do.
+bool KeepAccess(int fd, const std::string& target, const struct stat& old) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
     return false;
   // After the owner: a change of owner clears the set-id bits.
-  if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &st) != 0) return false;
+  if (::fstat(fd, &st) != 0) return false;
+  if ((st.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0) return false;
+  // After the mode: an ACL sets the group bits to its mask, which the old
+  // mode's group bits are.
+  if (!CopyAttributes(target, fd) || ::fstat(fd, &st) != 0) return false;
   return st.st_uid == old.st_uid && st.st_gid == old.st_gid && (st.st_mode & 07777) == (old.st_mode & 07777);
 }
 
@@ -323,7 +276,7 @@ bool ReplaceThroughTemporary(const std::string& target, const struct stat& old, 
   Temporary t;
   if (!(kind == TemporaryFiles::Unnamed && OpenUnnamed(folder, 0600, t)) && OpenNamed(folder, 0600, t) != 0)
     return false;
-  bool ok = KeepOwnerAndMode(t.fd, old) && WriteAndSync(t.fd, data, count) == 0;
+  bool ok = KeepAccess(t.fd, target, old) && WriteAndSync(t.fd, data, count) == 0;
   if (ok && t.name.empty()) ok = NameUnnamed(t, folder, "") == 0;
   if (ok) ok = ::rename(t.name.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -357,10 +310,36 @@ WriteOutcome CreateFile(const std::string& target, const uint8_t* data, size_t c
   return WriteOutcome::Written;
 }
 
-// What needs only write permission on the file: overwrite from the start,
-// then cut to the new length, so that a full disk fails before anything is
-// shortened; the old bytes go back on any failure.
-WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t count) {
+// The record names the file by an absolute path: the next start may run
+// in another folder.
+bool AbsolutePath(const std::string& path, std::string& out) {
+  if (!path.empty() && path[0] == '/') {
+    out = path;
+    return true;
+  }
+  std::string here(4096, '\0');
+  if (::getcwd(here.data(), here.size()) == nullptr) return false;
+  here.resize(std::strlen(here.c_str()));
+  out = here + "/" + path;
+  return true;
+}
+
+// Puts back what a failed in-place write changed; false when it could not.
+bool PutBack(int fd, const std::vector<uint8_t>& old, size_t written, int64_t oldLength) {
+  // Only what was changed: past a file-size limit even an unchanged byte
+  // cannot be written again.
+  if (WriteAllAt(fd, old.data(), std::min(written, old.size()), 0) != 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (int64_t(st.st_size) != oldLength && ::ftruncate(fd, off_t(oldLength)) != 0) return false;
+  return ::fsync(fd) == 0;
+}
+
+// What needs only write permission on the file. The new bytes are first
+// kept in a record, so that a save killed half-way is finished later; only
+// the old bytes the new ones cover are read, to put back after a failure.
+WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t count,
+                          PosixSaveRecords& records) {
   int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return OutcomeOf(errno);
   struct stat st {};
@@ -368,59 +347,32 @@ WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t
     ::close(fd);
     return WriteOutcome::NotRegularFile;
   }
-  std::vector<uint8_t> old;
-  int err = ReadAll(fd, old);
-  if (err != 0) {
+  std::vector<uint8_t> old(size_t(std::min<int64_t>(st.st_size, int64_t(count))));
+  SaveRecord record{uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), "", {data, data + count}};
+  if (ReadAllAt(fd, old.data(), old.size(), 0) != ssize_t(old.size())) {
+    int err = errno;
     ::close(fd);
     return OutcomeOf(err);
   }
-  err = WriteAllAt(fd, data, count, 0);
-  bool cut = err == 0 && count < old.size();
-  if (cut && ::ftruncate(fd, off_t(count)) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  int err = AbsolutePath(target, record.path) ? records.Begin(record) : EACCES;
   if (err != 0) {
-    // Only what was changed goes back: past the file-size limit even an
-    // unchanged byte cannot be written again.
-    WriteAllAt(fd, old.data(), cut ? old.size() : std::min(old.size(), count), 0);
-    ::ftruncate(fd, off_t(old.size()));
-    ::fsync(fd);
+    ::close(fd);
+    return OutcomeOf(err) == WriteOutcome::DiskFull ? WriteOutcome::DiskFull : WriteOutcome::NoSaveRecord;
+  }
+  size_t written = 0;
+  bool cut = false;
+  err = OverwriteWhole(fd, data, count, st.st_size, written, cut);
+  // Once cut, the old tail is gone: the record then finishes the save.
+  bool whole = err == 0 || (!cut && PutBack(fd, old, written, st.st_size));
+  if (whole) {
+    records.Remove();
+  } else {
+    records.Leave();
   }
   ::close(fd);
-  return err == 0 ? WriteOutcome::Written : OutcomeOf(err);
+  if (err == 0) return WriteOutcome::Written;
+  return whole ? OutcomeOf(err) : WriteOutcome::NotPutBack;
 }
-
-// A write past a file-size limit also sends SIGXFSZ, whose default ends
-// the process: the write's own error is enough, so the signal is held
-// while it lives and one it caused is taken away unseen.
-class FileSizeSignalHeld {
- public:
-  FileSizeSignalHeld() {
-#ifdef __linux__
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGXFSZ);
-    held_ = ::pthread_sigmask(SIG_BLOCK, &set_, &old_) == 0 && !sigismember(&old_, SIGXFSZ);
-#endif
-  }
-  ~FileSizeSignalHeld() {
-#ifdef __linux__
-    if (!held_) return;
-    sigset_t pending;
-    if (::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
-      struct timespec now {};
-      ::sigtimedwait(&set_, nullptr, &now);
-    }
-    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-#endif
-  }
-  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
- private:
-#ifdef __linux__
-  sigset_t set_{}, old_{};
-  bool held_ = false;
-#endif
-};
 
 }  // namespace
 
@@ -436,6 +388,7 @@ WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* 
   std::string path = HostPath(name);
   if (path.empty() || path.find('\0') != std::string::npos) return WriteOutcome::Failed;
   FileSizeSignalHeld held;
+  records_.FinishStale();
   // Through a symbolic link the file it leads to is written; the link stays.
   std::string target;
   if (!FollowLinks(path, target)) return OutcomeOf(errno);
@@ -456,8 +409,10 @@ WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* 
   // Every link must see the new icon, so a linked file is written in place.
   if (old.st_nlink == 1 && ReplaceThroughTemporary(target, old, data, count, temporaries_))
     return WriteOutcome::Written;
-  return WriteInPlace(target, data, count);
+  return WriteInPlace(target, data, count, records_);
 }
+
+int PosixFiles::FinishInterruptedSaves() { return records_.FinishStale(); }
 
 double PosixClock::SecondsSinceMidnight() {
   struct timespec ts {};

@@ -3,9 +3,11 @@
 // which opens as "/"; bytes 128..255 are Latin-1 and become UTF-8.
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/posix_save_records.h"
 
 // The file-system path for an editor file name.
 std::string HostPath(const std::string& name);
@@ -21,7 +23,12 @@ constexpr char TemporaryPrefix[] = ".tesselyn-";
 
 class PosixFiles : public Files {
  public:
-  explicit PosixFiles(TemporaryFiles temporaries = TemporaryFiles::Unnamed) : temporaries_(temporaries) {}
+  // Records of in-place saves go to `stateFolder` (the user's own, see
+  // DefaultStateFolder); where it cannot take them, a file that can only
+  // be written in place is refused (NoSaveRecord).
+  explicit PosixFiles(TemporaryFiles temporaries = TemporaryFiles::Unnamed,
+                      std::string stateFolder = DefaultStateFolder())
+      : temporaries_(temporaries), records_(std::move(stateFolder)) {}
   ~PosixFiles() override;
   // Regular files only.
   int OpenForReading(const std::string& name) override;
@@ -30,15 +37,18 @@ class PosixFiles : public Files {
   void Close(int handle) override;
   FileKind KindOf(const std::string& name) override;
   // Replaces a regular file through a temporary file in its folder and a
-  // rename where that keeps its owner, group and mode and it has one link;
-  // otherwise writes it in place, putting the old bytes back on a failure.
+  // rename where that keeps its owner, group, mode and extended attributes
+  // and it has one link; otherwise writes it in place, behind a record of
+  // the new bytes, putting the old bytes back on a failure.
   // A symbolic link's target is written, not the link. A file without write
   // permission bits is refused, even for the superuser; so is anything that
   // is not a regular file, which is never opened.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
+  int FinishInterruptedSaves() override;
 
  private:
   TemporaryFiles temporaries_;
+  PosixSaveRecords records_;
   std::map<int, int> open_;  // handle -> descriptor
   int next_ = 0;
 };

@@ -1,10 +1,16 @@
 #include "core/start_up.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <fstream>
 
+#include "imagefiles/file_fixture.h"
+#include "imagefiles/icon_writer.h"
 #include "model/coords.h"
+#include "platform/posix_files.h"
+#include "platform/posix_io.h"
+#include "platform/save_record.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 
@@ -42,7 +48,8 @@ TEST(StartUp, NoArgumentGivesTheBlankIconAndTheInitialState) {
 TEST(StartUp, ClearsTheScreenAndProgramsTheDefaultPalette) {
   Rig rig;
   StartUp(rig.ed);
-  for (uint8_t p : rig.hp.screen.pixels) ASSERT_EQ(p, 0) << "the arrow drawn while building the pointer stays";
+  for (uint8_t p : rig.hp.screen.pixels)
+    ASSERT_EQ(p, 0) << "the arrow drawn while building the pointer stays";
   // Index 6 is brown, not dark yellow.
   ColourRegister brown = rig.hp.Shown(6);
   EXPECT_EQ(brown.red, 42);
@@ -50,7 +57,8 @@ TEST(StartUp, ClearsTheScreenAndProgramsTheDefaultPalette) {
   EXPECT_EQ(brown.blue, 0);
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(rig.ed.palette.entry[size_t(i)].level[size_t(c)], DefaultPalette.entry[size_t(i)].level[size_t(c)]);
+      EXPECT_EQ(rig.ed.palette.entry[size_t(i)].level[size_t(c)],
+                DefaultPalette.entry[size_t(i)].level[size_t(c)]);
 }
 
 TEST(StartUp, LeadingBlanksOfTheCommandTailAreRemoved) {
@@ -68,6 +76,47 @@ TEST(StartUp, AFailedLoadStartsInTheSketchPadWithTheMessage) {
   EXPECT_EQ(rig.ed.state.FileName, "/nonexistent-folder/missing.ico");
   EXPECT_TRUE(rig.ed.state.SketchMode);
   EXPECT_FALSE(rig.ed.state.PreviewShown);
+}
+
+// An editor killed while it saved in place left a torn file and the record
+// of the save; the next start finishes it before it loads that very file.
+TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
+  TempFolder folder, home;
+  ASSERT_TRUE(folder.ok() && home.ok());
+  const std::string state = home / "tesselyn", name = folder / "ship.ico";
+  ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+  IconPicture painted;
+  for (auto& column : painted.icon.cell) column.fill(5);
+  const auto icon = EncodeIcon(painted);
+  Bytes torn(2000, 0x33);
+  std::copy(icon.begin(), icon.end(), torn.begin());
+  WriteFile(name, torn);
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(name.c_str(), &st), 0);
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  WriteFile(state + "/save-" + std::to_string(ended) + "-abcdef",
+            EncodeSaveRecord(SaveRecord{
+                uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), name, {icon.begin(), icon.end()}}));
+  ::close(fd);
+
+  Rig rig;
+  PosixFiles files(TemporaryFiles::Unnamed, state);
+  rig.ed.io.files = &files;
+  rig.hp.commandTail = name;
+  StartUp(rig.ed);
+  EXPECT_EQ(rig.ed.state.StatusMessage, InterruptedSaveNotice);
+  EXPECT_FALSE(rig.ed.state.SketchMode) << "the finished file loaded";
+  EXPECT_EQ(rig.ed.icon.cell[0][0], 5);
+  EXPECT_EQ(ReadFile(name), Bytes(icon.begin(), icon.end()));
+  EXPECT_EQ(Listing(state), std::set<std::string>{});
+
+  Rig again;
+  again.ed.io.files = &files;
+  StartUp(again.ed);
+  EXPECT_EQ(again.ed.state.StatusMessage, "") << "said once";
 }
 
 TEST(StartUp, PointerImageIsTheArrowOutline) {

@@ -761,9 +761,68 @@ def case_resized(args, font):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def case_killed_save(args, font):
+    """An editor killed in the middle of a save in place (a hard-linked icon, the kill at its cut to the new
+    length, as strace injects it) leaves a torn file; the next start finishes the save and says so."""
+    if shutil.which("strace") is None:
+        raise Failure("strace is not installed (scripts/setup-debian.sh installs it)")
+    server = XServer(1024, 768)
+    work = tempfile.mkdtemp(prefix="tesselyn-e2e-")
+    server.env["XDG_STATE_HOME"] = os.path.join(work, "state")
+    records = os.path.join(work, "state", "tesselyn")
+    name, link = os.path.join(work, "x.ico"), os.path.join(work, "y.ico")
+    try:
+        make_32bit_icon(name, work)
+        os.link(name, link)
+        with open(name, "rb") as f:
+            old = f.read()
+        killer = argparse.Namespace(program=shutil.which("strace"))
+        ed = Tesselyn(server, ["-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e",
+                               "inject=ftruncate:signal=SIGKILL", args.program, "x.ico"], font, killer, work)
+        try:
+            ed.settle()
+            ed.keys("Escape")  # the load's alert
+            ed.keys("ctrl+s")
+            ed.expect_text(30, 1, "Save as: x.ico_", what="the save prompt")
+            ed.keys("Return")
+            ed.expect_text(30, 1, "x.ico exists.  Overwrite it? _", what="the overwrite question")
+            ed.keys("y")
+            try:
+                ed.proc.wait(STEP_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the editor was not killed at its cut")
+        finally:
+            ed.close()
+        with open(name, "rb") as f:
+            torn = f.read()
+        check(len(torn) == len(old) and torn != old and len(os.listdir(records)) == 1,
+              "the kill did not leave a torn file and its record (%d bytes, records %s)"
+              % (len(torn), os.listdir(records)))
+
+        ed = Tesselyn(server, [], font, args, work)
+        try:
+            ed.settle()
+            ed.expect_text(13, 27, "Interrupted save completed", what="the alert of the next start")
+            with open(name, "rb") as f:
+                finished = f.read()
+            check(finished == torn[:766], "the finished file is not the new icon (%d bytes)" % len(finished))
+            check(os.stat(name).st_ino == os.stat(link).st_ino, "the link was broken")
+            check(os.listdir(records) == [], "a record is left: %s" % os.listdir(records))
+            icon = read_icon(name)
+            check(len(icon) == 32, "the finished icon does not read back")
+            ed.keys("Escape")
+            ed.keys("Escape")
+            ed.answer_quit()
+        finally:
+            ed.close()
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 CASES = {"paint_and_save": case_paint_and_save, "missing_file": case_missing_file, "bitmap": case_bitmap,
          "help": case_help, "close_button": case_close_button, "resized": case_resized,
-         "foreign_icon": case_foreign_icon}
+         "foreign_icon": case_foreign_icon, "killed_save": case_killed_save}
 
 
 def main():

@@ -1,6 +1,7 @@
 #include "platform/posix_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,10 +11,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "imagefiles/file_fixture.h"
+#include "imagefiles/icon_reader.h"
+#include "model/editor.h"
+#include "platform/posix_io.h"
+#include "platform/save_record.h"
 
 namespace {
 
@@ -111,6 +117,7 @@ TEST_F(PosixFilesTest, ReadsPastTheEndGiveZeros) {
     files.ReadAt(h, c.offset, out.data(), out.size());
     EXPECT_EQ(out, c.expected) << c.offset;
   }
+  files.ReadAt(h, 0, nullptr, 0);  // nothing to fill: no buffer needed
   files.Close(h);
   Bytes out(2, 0xEE);
   files.ReadAt(h, 0, out.data(), out.size());
@@ -408,6 +415,217 @@ TEST_P(WriteTest, TemporariesOfEndedProcessesAreRemoved) {
     expected.insert("new.ico");
     EXPECT_EQ(Listing(folder.path()), expected);
   }
+}
+
+// A process that has ended, for records and temporaries left behind.
+pid_t EndedProcess() {
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  return ended;
+}
+
+// Saves with a state folder of their own, as a user's first save finds it.
+struct RecordTest : ::testing::Test {
+  TempFolder folder, home;
+  const std::string state = home / "state/tesselyn";
+  PosixFiles files{TemporaryFiles::Unnamed, state};
+  const Bytes icon = Bytes(766, 0x5A);
+  const Bytes old = Bytes(2000, 0x33);
+
+  void SetUp() override { ASSERT_TRUE(folder.ok() && home.ok()); }
+  // A record as a save killed half-way leaves it; torn: killed while the
+  // record itself was written.
+  std::string Plant(const std::string& target, const Bytes& bytes, pid_t writer, bool torn = false) {
+    ::mkdir((home / "state").c_str(), 0700);
+    ::mkdir(state.c_str(), 0700);
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    SaveRecord r{uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), target, bytes};
+    ::close(fd);
+    Bytes encoded = EncodeSaveRecord(r);
+    if (torn) encoded.resize(encoded.size() / 2);
+    std::string name = state + "/save-" + std::to_string(writer) + "-abcdef";
+    WriteFile(name, encoded);
+    ::chmod(name.c_str(), 0600);
+    return name;
+  }
+  // The file as the kill left it: the new bytes over the old ones, not cut.
+  void Torn(const std::string& target) {
+    Bytes torn = old;
+    std::copy(icon.begin(), icon.end(), torn.begin());
+    WriteFile(target, torn);
+  }
+};
+
+TEST_F(RecordTest, AnInPlaceSaveKeepsARecordOnlyWhileItWrites) {
+  WriteFile(folder / "one.ico", old);
+  ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
+  EXPECT_EQ(files.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(folder / "two.ico"), icon);
+  EXPECT_EQ(Listing(state), std::set<std::string>{});
+  struct stat st {};
+  ASSERT_EQ(::stat(state.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the state folder is made private";
+}
+
+// Reading the old file whole would take a terabyte (or fail for want of
+// it); only the bytes the icon covers are read. (Time and memory of such a
+// save: scripts/measure-big-save.py.)
+TEST_F(RecordTest, AnInPlaceSaveOverAHugeFileReadsOnlyWhatItOverwrites) {
+  const std::string big = folder / "big.ico";
+  WriteFile(big, Bytes{1, 2, 3});
+  if (::truncate(big.c_str(), off_t(1) << 40) != 0) GTEST_SKIP() << "no sparse terabyte file here";
+  ASSERT_EQ(::link(big.c_str(), (folder / "other.ico").c_str()), 0);
+  EXPECT_EQ(files.WriteWholeFile(big, icon.data(), icon.size()), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(folder / "other.ico"), icon);
+}
+
+TEST_F(RecordTest, ARecordLeftByAKilledSaveIsFinished) {
+  WriteFile(folder / "icon.ico", old);
+  Torn(folder / "icon.ico");
+  Plant(folder / "icon.ico", icon, EndedProcess());
+  EXPECT_EQ(files.FinishInterruptedSaves(), 1);
+  EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
+  EXPECT_EQ(Listing(state), std::set<std::string>{});
+  EXPECT_EQ(files.FinishInterruptedSaves(), 0);
+}
+
+// Without a word from start-up, an open or a save of any file first
+// finishes what was left, so a torn file is never read or written over.
+TEST_F(RecordTest, OpensAndSavesFinishLeftRecordsFirst) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    WriteFile(folder / "icon.ico", old);
+    Torn(folder / "icon.ico");
+    Plant(folder / "icon.ico", icon, EndedProcess());
+    if (open) {
+      int h = files.OpenForReading(folder / "icon.ico");
+      ASSERT_GE(h, 0);
+      EXPECT_EQ(files.Length(h), 766);
+      files.Close(h);
+    } else {
+      EXPECT_EQ(files.WriteWholeFile(folder / "other.ico", icon.data(), icon.size()), WriteOutcome::Written);
+    }
+    EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
+    EXPECT_EQ(Listing(state), std::set<std::string>{});
+  }
+}
+
+TEST_F(RecordTest, RecordsThatDoNotFitAreDroppedOrLeftAlone) {
+  enum class Left { Dropped, Kept };
+  struct Case {
+    const char* what;
+    std::function<std::string(RecordTest&)> plant;  // returns the record's name
+    Left left;
+  };
+  const std::string target = folder / "icon.ico";
+  const Case cases[] = {
+      {"the file was replaced since",
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         ::unlink(target.c_str());
+         WriteFile(target, t.old);
+         return r;
+       },
+       Left::Dropped},
+      {"the file is gone",
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         ::unlink(target.c_str());
+         return r;
+       },
+       Left::Dropped},
+      {"torn, by an ended writer",
+       [&](RecordTest& t) { return t.Plant(target, t.icon, EndedProcess(), true); }, Left::Dropped},
+      {"torn, by a writer that still runs",
+       [&](RecordTest& t) { return t.Plant(target, t.icon, ::getppid(), true); }, Left::Kept},
+      {"in a folder others can write",
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         ::chmod(t.state.c_str(), 0777);
+         return r;
+       },
+       Left::Kept},
+      {"writable by others",
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         ::chmod(r.c_str(), 0666);
+         return r;
+       },
+       Left::Kept},
+      {"another user's",  // where this process may give it away
+       [&](RecordTest& t) {
+         std::string r = t.Plant(target, t.icon, EndedProcess());
+         if (::chown(r.c_str(), 65534, 65534) != 0) ::chmod(r.c_str(), 0666);
+         return r;
+       },
+       Left::Kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(target, old);
+    std::string record = c.plant(*this);
+    Bytes before = Exists(target) ? ReadFile(target) : Bytes{};
+    EXPECT_EQ(files.FinishInterruptedSaves(), 0);
+    if (Exists(target)) {
+      EXPECT_EQ(ReadFile(target), before) << "the file is not written";
+    }
+    EXPECT_EQ(Exists(record), c.left == Left::Kept);
+    ::chmod(state.c_str(), 0700);
+    ::unlink(record.c_str());
+  }
+}
+
+TEST_F(RecordTest, ARecordHeldByItsWriterIsLeftAlone) {
+  WriteFile(folder / "icon.ico", old);
+  std::string record = Plant(folder / "icon.ico", icon, ::getppid());
+  int held = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(files.FinishInterruptedSaves(), 0);
+  EXPECT_EQ(ReadFile(folder / "icon.ico"), old);
+  EXPECT_TRUE(Exists(record));
+  ::close(held);
+  EXPECT_EQ(files.FinishInterruptedSaves(), 1) << "once let go, it is a killed save's";
+  EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
+}
+
+// Writing in place is safe only with a record, so where none can be kept
+// the file is refused as it was; a file that can be renamed over needs none.
+TEST_F(RecordTest, WithoutAStateFolderOnlyTheRenameRouteIsOpen) {
+  WriteFile(folder / "file", Bytes{1});
+  for (const std::string& where : {std::string(""), std::string("relative/state"), folder / "file/state",
+                                   std::string("/proc/no-such-folder")}) {
+    SCOPED_TRACE(where);
+    PosixFiles without(TemporaryFiles::Unnamed, where);
+    WriteFile(folder / "one.ico", old);
+    ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
+    EXPECT_EQ(without.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()),
+              WriteOutcome::NoSaveRecord);
+    EXPECT_EQ(ReadFile(folder / "two.ico"), old);
+    ::unlink((folder / "two.ico").c_str());
+    EXPECT_EQ(without.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::Written);
+    EXPECT_EQ(ReadFile(folder / "one.ico"), icon);
+  }
+}
+
+// A file that reports no length (a /proc file, or one being rewritten) but
+// starts with a PNG signature is refused without reading into nothing.
+TEST(ZeroLengthFileTest, APngSignatureWithNoLengthIsRefused) {
+  struct NoLength : PosixFiles {
+    int64_t Length(int) override { return 0; }
+  } files;
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  WriteFile(folder / "grows.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  Editor ed;
+  ed.io.files = &files;
+  ed.state.FileName = folder / "grows.png";
+  for (auto& column : ed.icon.cell) column.fill(3);
+  EXPECT_FALSE(LoadSucceeded(LoadIcon(ed)));
+  EXPECT_EQ(ed.icon.cell[0][0], 3) << "the picture is unchanged";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 //   save_tool [--named] NAME COLOUR   one save of an icon filled with COLOUR;
 //                                     prints the message, exits 0 when saved
 //   save_tool [--named] --loop NAME   saves colours 1, 2, 3, ... until killed
+//   save_tool --start                 only starts, as the editor does, and
+//                                     prints the start's alert
 // --named: named temporary files only, as where Linux's unnamed ones are
 // not available.
 #include <cstdio>
@@ -26,12 +28,22 @@ std::string SaveFilled(Editor& ed, const std::string& name, int colour) {
 
 int main(int argc, char** argv) {
   int arg = 1;
+  if (argc == 2 && std::string(argv[1]) == "--start") {
+    HeadlessPlatform hp;
+    Editor ed;
+    ed.io = hp.Services();
+    StartUp(ed);
+    std::printf("%s\n", ed.state.StatusMessage.c_str());
+    return 0;
+  }
   bool named = arg < argc && std::string(argv[arg]) == "--named";
   if (named) ++arg;
   bool loop = arg < argc && std::string(argv[arg]) == "--loop";
   if (loop) ++arg;
   if (argc - arg != (loop ? 1 : 2)) {
-    std::fprintf(stderr, "usage: save_tool [--named] NAME COLOUR | save_tool [--named] --loop NAME\n");
+    std::fprintf(
+        stderr,
+        "usage: save_tool [--named] NAME COLOUR | save_tool [--named] --loop NAME | save_tool --start\n");
     return 2;
   }
   HeadlessPlatform hp;

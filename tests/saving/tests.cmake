@@ -6,7 +6,7 @@ target_link_libraries(save_tool PRIVATE tesselyn_editor)
 
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  foreach(case owners failures full-disk not-regular kills)
+  foreach(case owners failures full-disk not-regular kills injected-kills restore-failure state-folder attributes fat)
     add_test(NAME saving.${case} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/unprivileged_save_test.py
                                          --tool $<TARGET_FILE:save_tool> --case ${case})
     set_tests_properties(saving.${case} PROPERTIES LABELS saving SKIP_RETURN_CODE 77 TIMEOUT 300)
