@@ -14,6 +14,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/windows_io.h"
+
 std::wstring HostPath(const std::string& name) {
   std::wstring out;
   out.reserve(name.size());
@@ -128,48 +130,6 @@ std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, slash);
 }
 
-DWORD WriteAllAt(HANDLE h, const uint8_t* data, size_t count, uint64_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    OVERLAPPED at{};
-    uint64_t position = offset + done;
-    at.Offset = DWORD(position);
-    at.OffsetHigh = DWORD(position >> 32);
-    DWORD chunk = DWORD(std::min<size_t>(count - done, 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(h, data + done, chunk, &written, &at)) return ::GetLastError();
-    if (written == 0) return ERROR_WRITE_FAULT;
-    done += written;
-  }
-  return ERROR_SUCCESS;
-}
-
-DWORD ReadAllAt(HANDLE h, uint8_t* out, size_t count, uint64_t offset, size_t& done) {
-  done = 0;
-  while (done < count) {
-    OVERLAPPED at{};
-    uint64_t position = offset + done;
-    at.Offset = DWORD(position);
-    at.OffsetHigh = DWORD(position >> 32);
-    DWORD chunk = DWORD(std::min<size_t>(count - done, 1u << 30));
-    DWORD got = 0;
-    if (!::ReadFile(h, out + done, chunk, &got, &at)) {
-      DWORD err = ::GetLastError();
-      return err == ERROR_HANDLE_EOF ? ERROR_SUCCESS : err;
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return ERROR_SUCCESS;
-}
-
-DWORD SetLength(HANDLE h, uint64_t length) {
-  LARGE_INTEGER at{};
-  at.QuadPart = LONGLONG(length);
-  if (!::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(h)) return ::GetLastError();
-  return ERROR_SUCCESS;
-}
-
 // The process id in a temporary file's name, or 0 for any other name.
 DWORD OwnerOfTemporary(const std::wstring& name) {
   const size_t prefix = sizeof WindowsTemporaryPrefix / sizeof(wchar_t) - 1;
@@ -182,14 +142,6 @@ DWORD OwnerOfTemporary(const std::wstring& name) {
     pid = pid * 10 + DWORD(name[i] - L'0');
   }
   return pid;
-}
-
-bool ProcessHasEnded(DWORD pid) {
-  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  ::CloseHandle(process);
-  return ended;
 }
 
 // A save killed while it wrote leaves its temporary file behind; the next
@@ -209,22 +161,6 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   for (const std::wstring& name : stale) ::DeleteFileW((folder + L"\\" + name).c_str());
-}
-
-// Six letters that differ from call to call.
-std::wstring SomeLetters() {
-  static const wchar_t alphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static uint64_t calls = 0;
-  LARGE_INTEGER now{};
-  ::QueryPerformanceCounter(&now);
-  uint64_t x = uint64_t(now.QuadPart) ^ (++calls * 0x9E3779B97F4A7C15ull);
-  std::wstring out;
-  for (int i = 0; i < 6; ++i) {
-    x ^= x >> 29;
-    x *= 0xBF58476D1CE4E5B9ull;
-    out += alphabet[x % 62];
-  }
-  return out;
 }
 
 struct Temporary {
@@ -287,41 +223,52 @@ WriteOutcome CreateNewFile(const std::wstring& target, const uint8_t* data, size
   return WriteOutcome::Written;
 }
 
-DWORD ReadWhole(HANDLE h, std::vector<uint8_t>& out) {
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(h, &size)) return ::GetLastError();
-  try {
-    out.resize(size_t(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
-  size_t done = 0;
-  DWORD err = ReadAllAt(h, out.data(), out.size(), 0, done);
-  out.resize(done);
-  return err;
+// Puts back the old bytes a failed in-place write covered and the old
+// length; false when it could not.
+bool PutBack(HANDLE h, const std::vector<uint8_t>& old, uint64_t oldLength) {
+  if (WriteAllAt(h, old.data(), old.size(), 0) != ERROR_SUCCESS) return false;
+  LARGE_INTEGER length{};
+  if (!::GetFileSizeEx(h, &length)) return false;
+  if (uint64_t(length.QuadPart) != oldLength && SetLength(h, oldLength) != ERROR_SUCCESS) return false;
+  return ::FlushFileBuffers(h) != 0;
 }
 
-// What needs only write access to the file: overwrite from the start, then
-// cut to the new length, so that a full disk fails before anything is
-// shortened; the old bytes go back on any failure.
-WriteOutcome WriteInPlace(const std::wstring& target, const uint8_t* data, size_t count) {
+// What needs only write access to the file. The new bytes are first kept
+// in a record, so that a save killed half-way is finished later; only the
+// old bytes the new ones cover are read, to put back after a failure.
+WriteOutcome WriteInPlace(const std::wstring& target, const uint8_t* data, size_t count,
+                          WindowsSaveRecords& records) {
   Handle file(OpenExisting(target, GENERIC_READ | GENERIC_WRITE));
   if (!file.ok()) return OutcomeOf(::GetLastError());
   if (!IsDiskFile(file.get())) return WriteOutcome::NotRegularFile;
-  std::vector<uint8_t> old;
-  DWORD err = ReadWhole(file.get(), old);
-  if (err != ERROR_SUCCESS) return OutcomeOf(err);
-  err = WriteAllAt(file.get(), data, count, 0);
-  bool cut = err == ERROR_SUCCESS && count < old.size();
-  if (cut) err = SetLength(file.get(), count);
-  if (err == ERROR_SUCCESS && !::FlushFileBuffers(file.get())) err = ::GetLastError();
-  if (err != ERROR_SUCCESS) {
-    // Only what was changed goes back.
-    WriteAllAt(file.get(), old.data(), cut ? old.size() : std::min(old.size(), count), 0);
-    SetLength(file.get(), old.size());
-    ::FlushFileBuffers(file.get());
+  LARGE_INTEGER length{};
+  SaveRecord record;
+  if (!::GetFileSizeEx(file.get(), &length) ||
+      !IdentityOf(file.get(), record.device, record.inode, record.born))
+    return OutcomeOf(::GetLastError());
+  const uint64_t oldLength = uint64_t(length.QuadPart);
+  std::vector<uint8_t> old(size_t(std::min<uint64_t>(oldLength, count)));
+  size_t got = 0;
+  DWORD err = ReadAllAt(file.get(), old.data(), old.size(), 0, got);
+  if (err != ERROR_SUCCESS || got != old.size())
+    return err != ERROR_SUCCESS ? OutcomeOf(err) : WriteOutcome::Failed;
+  record.path = Utf8From(target);
+  record.bytes.assign(data, data + count);
+  err = records.Begin(record);
+  if (err != ERROR_SUCCESS)
+    return OutcomeOf(err) == WriteOutcome::DiskFull ? WriteOutcome::DiskFull : WriteOutcome::NoSaveRecord;
+  size_t written = 0;
+  bool cut = false;
+  err = OverwriteWhole(file.get(), data, count, oldLength, written, cut);
+  // Once cut, the old tail is gone: the record then finishes the save.
+  bool whole = err == ERROR_SUCCESS || (!cut && PutBack(file.get(), old, oldLength));
+  if (whole) {
+    records.Remove();
+  } else {
+    records.Leave();
   }
-  return err == ERROR_SUCCESS ? WriteOutcome::Written : OutcomeOf(err);
+  if (err == ERROR_SUCCESS) return WriteOutcome::Written;
+  return whole ? OutcomeOf(err) : WriteOutcome::NotPutBack;
 }
 
 // The name of the file a symbolic link leads to (the name itself for any
@@ -344,6 +291,7 @@ WindowsFiles::~WindowsFiles() {
 }
 
 int WindowsFiles::OpenForReading(const std::string& name) {
+  records_.FinishStale();
   std::wstring path = HostPath(name);
   // Only files on a disk: a folder, a pipe or a device is not a picture,
   // and opening some devices has effects of their own.
@@ -402,6 +350,7 @@ WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t
   if (NamesADevice(given)) return WriteOutcome::NotRegularFile;
   std::wstring path = FullPath(given);
   if (path.empty()) return WriteOutcome::Failed;
+  records_.FinishStale();
 
   WIN32_FILE_ATTRIBUTE_DATA seen{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &seen)) {
@@ -426,8 +375,10 @@ WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t
   RemoveStaleTemporaries(FolderOf(target));
   // Every link must see the new icon, so a linked file is written in place.
   if (info.nNumberOfLinks == 1 && ReplaceThroughTemporary(target, data, count)) return WriteOutcome::Written;
-  return WriteInPlace(target, data, count);
+  return WriteInPlace(target, data, count, records_);
 }
+
+int WindowsFiles::FinishInterruptedSaves() { return records_.FinishStale(); }
 
 double WindowsClock::SecondsSinceMidnight() {
   SYSTEMTIME now{};

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/windows_save_records.h"
 
 // The Windows path for an editor file name.
 std::wstring HostPath(const std::string& name);
@@ -20,7 +21,11 @@ bool NamesADevice(const std::wstring& path);
 
 class WindowsFiles : public Files {
  public:
-  WindowsFiles() = default;
+  // Records of in-place saves go to `stateFolder` (the user's own); where
+  // it cannot take them, a file that can only be written in place is
+  // refused (NoSaveRecord).
+  explicit WindowsFiles(std::wstring stateFolder = DefaultWindowsStateFolder())
+      : records_(std::move(stateFolder)) {}
   ~WindowsFiles() override;
   WindowsFiles(const WindowsFiles&) = delete;
   WindowsFiles& operator=(const WindowsFiles&) = delete;
@@ -32,12 +37,15 @@ class WindowsFiles : public Files {
   FileKind KindOf(const std::string& name) override;
   // Replaces a file with one link through a temporary file in its folder
   // and ReplaceFileW, which keeps its ACL and attributes; otherwise writes
-  // it in place, putting the old bytes back on a failure. A symbolic link's
+  // it in place, with a record of the new bytes first, putting the old
+  // bytes back on a failure. A symbolic link's
   // target is written, not the link. A read-only file is refused; so is
   // anything that is not a file on a disk (a device, a pipe, a folder).
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
+  int FinishInterruptedSaves() override;
 
  private:
+  WindowsSaveRecords records_;
   std::map<int, void*> open_;  // handle -> the system's file handle
   int next_ = 0;
 };

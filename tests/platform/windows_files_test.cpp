@@ -18,6 +18,8 @@
 #include <string>
 
 #include "imagefiles/file_fixture.h"
+#include "platform/save_record.h"
+#include "platform/windows_io.h"
 
 namespace {
 
@@ -142,16 +144,67 @@ TEST_F(WindowsFilesTest, EveryHardLinkSeesTheNewBytes) {
 }
 
 // A file open elsewhere without delete sharing cannot be replaced, but can
-// still be written where it is.
+// still be written where it is; the save's record goes with it.
 TEST_F(WindowsFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  TempFolder state;
+  WindowsFiles recorded(HostPath(state.path()));
   const std::string name = folder / "open.ico";
   WriteFile(name, std::string("old"));
   HANDLE held = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(Write(name, icon), WriteOutcome::Written);
+  EXPECT_EQ(recorded.WriteWholeFile(name, icon.data(), icon.size()), WriteOutcome::Written);
   ::CloseHandle(held);
   EXPECT_EQ(ReadFile(name), icon);
   EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"open.ico"});
+  EXPECT_TRUE(Listing(state.path()).empty()) << "no record is left";
+
+  // Where no record can be kept, such a file is refused untouched.
+  WriteFile(folder / "not-a-folder", std::string("x"));
+  WindowsFiles unrecorded(HostPath(folder / "not-a-folder\\state"));
+  held = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(unrecorded.WriteWholeFile(name, Bytes(5, 1).data(), 5), WriteOutcome::NoSaveRecord);
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadFile(name), icon);
+}
+
+// A save killed while it wrote in place left a torn file and its record:
+// the record finishes it, unless the file has been replaced since.
+TEST_F(WindowsFilesTest, RecordsOfKilledSavesFinishThem) {
+  TempFolder state;
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION ended{};
+  wchar_t command[] = L"cmd.exe /c exit";
+  ASSERT_TRUE(::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &start, &ended));
+  ::WaitForSingleObject(ended.hProcess, 10000);
+  const std::string torn = folder / "torn.ico", replaced = folder / "replaced.ico";
+  for (const std::string& name : {torn, replaced}) {
+    WriteFile(name, Bytes(2000, 0x33));
+    HANDLE h = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SaveRecord record;
+    ASSERT_TRUE(IdentityOf(h, record.device, record.inode, record.born));
+    ::CloseHandle(h);
+    record.path = Utf8From(HostPath(name));
+    record.bytes = icon;
+    const std::string letters = name == torn ? "abcdef" : "ghijkl";
+    WriteFile(state / ("save-" + std::to_string(ended.dwProcessId) + "-" + letters),
+              EncodeSaveRecord(record));
+  }
+  ::DeleteFileW(HostPath(replaced).c_str());
+  WriteFile(replaced, std::string("a newer file"));
+  // And one torn while it was written, which never touched its file.
+  WriteFile(state / ("save-" + std::to_string(ended.dwProcessId) + "-mnopqr"), std::string("TESSAVE1"));
+  ::CloseHandle(ended.hThread);
+  ::CloseHandle(ended.hProcess);
+
+  WindowsFiles recorded(HostPath(state.path()));
+  EXPECT_EQ(recorded.FinishInterruptedSaves(), 1);
+  EXPECT_EQ(ReadFile(torn), icon);
+  EXPECT_EQ(ReadFile(replaced), Bytes({'a', ' ', 'n', 'e', 'w', 'e', 'r', ' ', 'f', 'i', 'l', 'e'}));
+  EXPECT_TRUE(Listing(state.path()).empty()) << "every record is gone";
 }
 
 TEST_F(WindowsFilesTest, RefusedSavesLeaveTheOldFileAsItWas) {
