@@ -164,7 +164,6 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
 }
 
 struct Temporary {
-  Handle file;
   std::wstring name;
 };
 
