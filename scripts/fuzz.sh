@@ -43,7 +43,7 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 for fuzzer in load_icon_fuzzer session_fuzzer; do
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$fuzzer.cpp" "${objects[@]}" -lpng -o "$out/$fuzzer"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$fuzzer.cpp" "${objects[@]}" -lpng -lz -o "$out/$fuzzer"
 done
 
 python3 tests/fuzz/make_seeds.py "$out/seeds"

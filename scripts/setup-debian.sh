@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
+  optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
   acl attr strace fusefat dosfstools
-  valgrind emscripten chromium
+  valgrind emscripten chromium dpkg-dev
   libxtst6 libx11-6
-  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev x11-utils
+  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 x11-utils
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
 # where there is none); Debian's npm only goes with Debian's node.
@@ -18,34 +19,32 @@ if ! command -v npm >/dev/null && ! command -v node >/dev/null; then
   packages+=(npm)
 fi
 
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-export DEBIAN_FRONTEND=noninteractive
-
-# Libraries that Debian packages for Linux only (SDL2 for the Windows build)
-# come from their Debian source packages: apt-get source needs deb-src
-# entries for the same archive. Added once, beside the deb entries.
-source_lists_added=no
-if ! grep -rqsE '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo_cmd tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    source_lists_added=yes
-  elif [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
-      $sudo_cmd tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-    source_lists_added=yes
-  fi
-fi
-
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -gt 0 ] || [ "$source_lists_added" = yes ]; then
-  $sudo_cmd apt-get update -q
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+# Source entries beside the binary ones, for the browser build's
+# `apt-get source zlib` (scripts/build-web.sh) and the Windows build's SDL2
+# and libpng (scripts/build-windows.sh).
+sources=/etc/apt/sources.list.d/debian.sources
+updated=no
+if grep -rqs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  :
+elif [ -f "$sources" ]; then
+  sed 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  updated=yes
+elif [ -f /etc/apt/sources.list ]; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo_cmd tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  updated=yes
 fi
+[ "$updated" = no ] || $sudo_cmd apt-get update -q
+
 if [ ${#missing[@]} -gt 0 ]; then
+  [ "$updated" = yes ] || $sudo_cmd apt-get update -q
   $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -2,6 +2,8 @@
 // what the editor holds, for the tests against other programs' files.
 //   icon_probe load FILE                 load FILE (icon or bitmap)
 //   icon_probe save FILE SEED [HX HY]    save a random picture made from SEED
+//   icon_probe save-opaque FILE SEED [HX HY]   the same without transparent cells
+//   icon_probe convert FILE TARGET       load FILE, then save it as TARGET
 // Output: "message TEXT", "hotspot X Y", 16 lines "palette R G B", then 32
 // lines "row" + 32 cells (top row first, -1 transparent).
 #include <cstdio>
@@ -28,10 +30,11 @@ void Dump(const Editor& ed, const std::string& message) {
   }
 }
 
-// About a quarter of the cells transparent, the rest any of the 16 colours.
-void RandomPicture(Editor& ed, unsigned seed) {
+// About a quarter of the cells transparent (none when opaque), the rest any
+// of the 16 colours.
+void RandomPicture(Editor& ed, unsigned seed, bool opaque) {
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> cell(-4, 15), level(0, 255);
+  std::uniform_int_distribution<int> cell(opaque ? 0 : -4, 15), level(0, 255);
   for (auto& column : ed.icon.cell)
     for (int& v : column) v = std::max(cell(random), -1);
   for (auto& e : ed.palette.entry)
@@ -42,7 +45,9 @@ void RandomPicture(Editor& ed, unsigned seed) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: icon_probe load FILE | icon_probe save FILE SEED [HX HY]\n");
+  std::fprintf(stderr,
+               "usage: icon_probe load FILE | icon_probe save|save-opaque FILE SEED [HX HY] |"
+               " icon_probe convert FILE TARGET\n");
   return 2;
 }
 
@@ -60,13 +65,24 @@ int main(int argc, char** argv) {
     Dump(ed, LoadIcon(ed));
     return 0;
   }
-  if (command == "save" && (argc == 4 || argc == 6)) {
-    RandomPicture(ed, unsigned(std::strtoul(argv[3], nullptr, 10)));
+  hp.keyWhenEmpty = "y";  // an existing file is overwritten
+  if (command == "convert" && argc == 4) {
+    std::string loaded = LoadIcon(ed);
+    if (!LoadSucceeded(loaded)) {
+      std::fprintf(stderr, "%s: %s\n", argv[2], loaded.c_str());
+      return 1;
+    }
+    ed.state.FileName = argv[3];
+    std::string message = SaveIcon(ed);
+    Dump(ed, message);
+    return message == "Save complete" ? 0 : 1;
+  }
+  if ((command == "save" || command == "save-opaque") && (argc == 4 || argc == 6)) {
+    RandomPicture(ed, unsigned(std::strtoul(argv[3], nullptr, 10)), command == "save-opaque");
     if (argc == 6) {
       ed.state.HotSpotX = std::atoi(argv[4]);
       ed.state.HotSpotY = std::atoi(argv[5]);
     }
-    hp.keyWhenEmpty = "y";  // an existing file is overwritten
     std::string message = SaveIcon(ed);
     Dump(ed, message);
     return message == "Save complete" ? 0 : 1;

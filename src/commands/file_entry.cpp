@@ -4,6 +4,8 @@
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
+#include "imagefiles/palette_files.h"
+#include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
@@ -99,12 +101,38 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
   return false;
 }
 
+namespace {
+
+// A palette file is loaded into the levels or saved from them; the picture's
+// own name stays, and a refused load changes nothing, so the mode stays too.
+void CommitPaletteFile(Editor& ed, const std::string& mode) {
+  EditorState& s = ed.state;
+  if (mode == "Save") {
+    // SaveIcon writes FileName; the picture keeps its own name after.
+    const std::string pictureName = s.FileName;
+    s.FileName = s.EntryText;
+    s.StatusMessage = SaveIcon(ed);
+    s.FileName = pictureName;
+  } else {
+    s.StatusMessage = LoadPaletteFile(ed, s.EntryText);
+    CatchAllHandler([&] { DrawPalettePanel(ed); });
+    CatchAllHandler([&] { DrawPreviewPanel(ed); });
+  }
+  CatchAllHandler([&] { ShowResult(ed); });
+}
+
+}  // namespace
+
 void CommitFileEntry(Editor& ed) {
   EditorState& s = ed.state;
   // Whatever the screen does, the file operation runs and its result shows.
   CatchAllHandler([&] { ShowFileName(ed); });
   const std::string mode = s.EntryMode;
   s.EntryMode = "";
+  if (IsPaletteFileName(s.EntryText)) {
+    CommitPaletteFile(ed, mode);
+    return;
+  }
   s.FileName = s.EntryText;
   if (mode == "Save") {
     s.StatusMessage = SaveIcon(ed);

@@ -6,6 +6,7 @@
 #include "imagefiles/byte_span.h"
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/dib_decoder.h"
+#include "imagefiles/indexed_picture.h"
 #include "imagefiles/png_decoder.h"
 
 namespace {
@@ -58,11 +59,24 @@ LoadedPicture FromRgba(const RgbaPicture& rgba, const Palette& palette, std::str
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
   if (length > LargestRead) return Refusal(NotRecognized);
   std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
-  RgbaPicture rgba;
-  PngOutcome outcome = DecodePng(Span(bytes), rgba);
+  PngPicture png;
+  PngOutcome outcome = DecodePng(Span(bytes), png);
   if (outcome == PngOutcome::WrongSize) return Refusal(WrongSize);
   if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
-  return FromRgba(rgba, palette, "PNG file loaded successfully");
+  const char* message = "PNG file loaded successfully";
+  LoadedPicture p;
+  p.palette = palette;
+  if (TakeIndexedPicture(png, p.icon, p.palette)) {
+    p.loaded = true;
+    p.message = message;
+  } else {
+    p = FromRgba(png.rgba, palette, message);
+  }
+  if (p.loaded && png.hasHotSpot) {
+    p.hotSpotX = png.hotSpotX;
+    p.hotSpotY = png.hotSpotY;
+  }
+  return p;
 }
 
 // Ranks one entry from its first bytes: a 4-bit bitmap before all others,

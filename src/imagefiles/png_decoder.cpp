@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "imagefiles/checksums.h"
-#include "imagefiles/inflate.h"
+#include "imagefiles/png_hot_spot.h"
+#include "imagefiles/zlib_stream.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ bool TakeTransparency(ByteSpan d, const Header& h, Colours& c) {
   return true;
 }
 
-// Every chunk up to IEND: the colours, and the compressed data joined up.
-bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, std::vector<uint8_t>& packed) {
+// Every chunk up to IEND: the colours, the hot spot and the compressed data
+// joined up.
+bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, std::vector<uint8_t>& packed,
+                PngPicture& out) {
   Chunk c;
   while (ReadChunk(file, pos, c)) {
     if (c.type == Tag("IEND")) return h.colourType != 3 || colours.paletteSize > 0;
@@ -122,6 +125,8 @@ bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, st
       if (!TakePalette(c.data, colours)) return false;
     } else if (c.type == Tag("tRNS")) {
       if (!TakeTransparency(c.data, h, colours)) return false;
+    } else if (c.type == Tag("tEXt")) {
+      out.hasHotSpot = out.hasHotSpot || ReadHotSpot(c.data, out.hotSpotX, out.hotSpotY);
     } else if (c.type == Tag("IHDR") || !(c.type & 0x20000000u)) {
       return false;  // a second header, or a critical chunk we cannot read
     }
@@ -195,7 +200,7 @@ bool ToRgba(const uint32_t* s, const Header& h, const Colours& c, Rgba& out) {
   return true;
 }
 
-bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c, RgbaPicture& out) {
+bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c, PngPicture& out) {
   size_t rowBytes = RowBytes(p.Width(), h.BitsPerPixel());
   for (size_t j = 0; j < p.Height(); ++j) {
     const uint8_t* row = data + j * (rowBytes + 1) + 1;
@@ -203,13 +208,15 @@ bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c
       uint32_t s[4] = {};  // a grey pixel has fewer samples than the key test reads
       for (size_t k = 0; k < size_t(h.channels); ++k)
         s[k] = SampleAt(row, i * size_t(h.channels) + k, h.depth);
-      if (!ToRgba(s, h, c, out.pixel[p.y0 + j * p.dy][p.x0 + i * p.dx])) return false;
+      size_t y = p.y0 + j * p.dy, x = p.x0 + i * p.dx;
+      if (!ToRgba(s, h, c, out.rgba.pixel[y][x])) return false;
+      out.index[y][x] = uint8_t(s[0]);
     }
   }
   return true;
 }
 
-bool Reconstruct(std::vector<uint8_t>& raw, const Header& h, const Colours& c, RgbaPicture& out) {
+bool Reconstruct(std::vector<uint8_t>& raw, const Header& h, const Colours& c, PngPicture& out) {
   size_t pixelBytes = size_t(h.BitsPerPixel() + 7) / 8;
   uint8_t* data = raw.data();
   const Pass* passes = h.interlaced ? Adam7 : &WholePicture;
@@ -240,15 +247,26 @@ PngOutcome PngHeader(ByteSpan file, int& bitsPerPixel) {
 }
 
 PngOutcome DecodePng(ByteSpan file, RgbaPicture& out) {
+  PngPicture whole;
+  PngOutcome outcome = DecodePng(file, whole);
+  out = whole.rgba;
+  return outcome;
+}
+
+PngOutcome DecodePng(ByteSpan file, PngPicture& out) {
   Header h;
   size_t pos = 0;
   PngOutcome outcome = ReadHeader(file, h, pos);
   if (outcome != PngOutcome::Decoded) return outcome;
   Colours colours;
   std::vector<uint8_t> packed, raw;
-  if (!ReadChunks(file, pos, h, colours, packed)) return PngOutcome::Broken;
+  if (!ReadChunks(file, pos, h, colours, packed, out)) return PngOutcome::Broken;
   size_t expected = UnpackedSize(h);
   if (!InflateZlib(packed.data(), packed.size(), expected, raw) || raw.size() != expected)
     return PngOutcome::Broken;
-  return Reconstruct(raw, h, colours, out) ? PngOutcome::Decoded : PngOutcome::Broken;
+  if (!Reconstruct(raw, h, colours, out)) return PngOutcome::Broken;
+  out.indexed = h.colourType == 3;
+  out.palette = colours.palette;
+  out.paletteSize = colours.paletteSize;
+  return PngOutcome::Decoded;
 }

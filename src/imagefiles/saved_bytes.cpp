@@ -1,5 +1,6 @@
 #include "imagefiles/saved_bytes.h"
 
+#include "imagefiles/palette_files.h"
 #include "imagefiles/png_encoder.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool EndsWith(const std::string& name, const char* ending) {
 std::vector<uint8_t> SavedBytes(const IconPicture& picture, const std::string& name,
                                 std::vector<uint8_t> icon) {
   if (EndsWith(name, ".png")) return EncodePng(picture);
+  if (IsPaletteFileName(name)) return PaletteFileBytes(picture.palette, name);
   if (EndsWith(name, ".cur") && icon.size() > ResourceTypeAt) icon[ResourceTypeAt] = CursorType;
   return icon;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imagefiles/palette_files.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"
@@ -326,6 +327,141 @@ TEST(FileEntry, EnterSavesWhereverTheScreenFails) {
     EXPECT_FALSE(t.s.MatrixOut);
     EXPECT_TRUE(t.s.SkipRedrawOnce);
   }
+}
+
+// A palette file in the Load or Save entry: only the levels change, or only
+// the file is written; the picture, its name, hot spot and mode stay.
+struct PaletteEntryTest : ::testing::Test {
+  Session t;
+  IconImage icon;
+
+  void SetUp() override {
+    t.s.FileName = "SHIP.ICO";
+    t.s.HotSpotX = 5;
+    t.s.HotSpotY = 9;
+    t.ed.icon.cell[3][4] = 7;
+    icon = t.ed.icon;
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(t.folder / name, std::ios::binary) << text;
+  }
+  void Commit(const std::string& key, const std::string& name) {
+    t.Type({key});
+    t.s.EntryText = t.folder / name;
+    t.Type({"\r"});
+  }
+  void ExpectPictureKept(bool sketch) const {
+    EXPECT_EQ(t.ed.icon.cell, icon.cell);
+    EXPECT_EQ(t.s.HotSpotX, 5);
+    EXPECT_EQ(t.s.HotSpotY, 9);
+    EXPECT_EQ(t.s.FileName, "SHIP.ICO");
+    EXPECT_EQ(t.s.SketchMode, sketch);
+  }
+  void ExpectShown(int index, std::array<int32_t, 3> level) const {
+    EXPECT_EQ(t.ed.palette.entry[size_t(index)].level, level) << index;
+    ColourRegister r = t.hp.Shown(index);
+    EXPECT_EQ((std::array<int32_t, 3>{r.red, r.green, r.blue}),
+              (std::array<int32_t, 3>{level[0] / 4, level[1] / 4, level[2] / 4}))
+        << index;
+  }
+};
+
+TEST_F(PaletteEntryTest, LoadingSetsAndProgramsTheLevelsAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool sketch;
+    const char* message;
+    size_t set;
+  };
+  std::string sixteen = "GIMP Palette\r\nName: test\r\n";
+  for (int i = 0; i < 16; ++i)
+    sixteen += std::to_string(i * 16) + "\t8\t" + std::to_string(255 - i) + "\tname\r\n";
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "101010\n";
+  const Case cases[] = {
+      {"all.gpl", sixteen, false, "Palette loaded (16 colours)", 16},
+      {"gimp.PAL", sixteen, true, "Palette loaded (16 colours)", 16},
+      {"three.hex", "#000010\n#100000\n#001000\n", false, "Palette loaded (3 colours)", 3},
+      {"one.pal", "JASC-PAL\r\n0100\r\n1\r\n16 0 0\r\n", true, "Palette loaded (1 colour)", 1},
+      {"many.hex", twenty, false, "Palette loaded (16 of 20 colours)", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.s.SketchMode = c.sketch;
+    ResetPalette(t.ed);
+    Write(c.name, c.text);
+    Commit("\x0c", c.name);
+    EXPECT_TRUE(t.AlertShows(c.message));
+    std::vector<PaletteColour> colours;
+    std::string problem;
+    ASSERT_TRUE(
+        ReadPaletteFile({reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size()}, colours, problem));
+    for (size_t i = 0; i < 16; ++i) {
+      std::array<int32_t, 3> want = DefaultPalette.entry[i].level;
+      if (i < c.set) want = {colours[i][0], colours[i][1], colours[i][2]};
+      ExpectShown(int(i), want);
+    }
+    ExpectPictureKept(c.sketch);
+    t.Type({" "});  // the alert
+  }
+}
+
+TEST_F(PaletteEntryTest, ALoadedPaletteIsOneStepToUndo) {
+  Write("one.hex", "102030\n");
+  Commit("\x0c", "one.hex");
+  t.Type({" "});  // the alert
+  ExpectShown(0, {16, 32, 48});
+  t.Type({"\x1a"});
+  ExpectShown(0, DefaultPalette.entry[0].level);
+  ExpectPictureKept(false);
+}
+
+TEST_F(PaletteEntryTest, ABrokenOrMissingPaletteChangesNothing) {
+  t.ed.palette.entry[4].level = {1, 2, 3};
+  ProgramPalette(t.ed);
+  Write("bad.gpl", "GIMP Palette\n0 0 0\n300 0 0\n");
+  Write("empty.hex", "");
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {{"bad.gpl", "Not a palette file (line 3: not a colour)"},
+                        {"empty.hex", "Not a palette file (no colours)"},
+                        {"missing.pal", "File not found"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Commit("\x0c", c.name);
+    EXPECT_TRUE(t.AlertShows(c.message));
+    ExpectShown(0, DefaultPalette.entry[0].level);
+    ExpectShown(4, {1, 2, 3});
+    ExpectPictureKept(false);
+    EXPECT_TRUE(t.s.PreviewShown);
+    t.Type({" "});
+  }
+}
+
+TEST_F(PaletteEntryTest, SavingWritesTheLevelsUnderTheTypedNameOnly) {
+  t.ed.palette.entry[4].level = {1, 2, 3};
+  for (const char* name : {"out.gpl", "out.pal", "out.HEX"}) {
+    SCOPED_TRACE(name);
+    Commit("\x13", name);
+    EXPECT_TRUE(t.AlertShows("Save complete"));
+    EXPECT_EQ(Session::FileBytes(t.folder / name), PaletteFileBytes(t.ed.palette, name));
+    ExpectPictureKept(false);
+    EXPECT_EQ(t.BottomRow(), ShortenedFileName("SHIP.ICO"));
+    t.Type({" "});
+  }
+  // An existing palette file is only replaced when the answer is not N.
+  t.ed.palette.entry[4].level = {9, 9, 9};
+  t.Type({"\x13"});
+  t.s.EntryText = t.folder / "out.gpl";
+  t.hp.QueueKey("\r");
+  t.hp.QueueKey("n");  // the answer to the overwrite question
+  t.Passes(1);
+  EXPECT_TRUE(t.AlertShows("Cancelled"));
+  EXPECT_NE(Session::FileBytes(t.folder / "out.gpl"), PaletteFileBytes(t.ed.palette, "out.gpl"));
+  EXPECT_EQ(t.s.FileName, "SHIP.ICO");
 }
 
 }  // namespace

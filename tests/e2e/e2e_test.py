@@ -603,9 +603,9 @@ def case_foreign_icon(args, font):
             saved = os.path.join(work, "ship.png")
             check(os.path.isfile(saved), "no ship.png was written")
             im = Image.open(saved)
-            check((im.format, im.mode, im.size) == ("PNG", "RGBA", (32, 32)),
+            check((im.format, im.mode, im.size) == ("PNG", "P", (32, 32)),
                   "ship.png is %s %s %s" % (im.format, im.mode, im.size))
-            data = list(im.getdata())
+            data = list(im.convert("RGBA").getdata())
             for y in range(32):
                 for x in range(32):
                     got, was = data[32 * y + x], picture[y][x]

@@ -329,21 +329,14 @@ TEST_F(SaveIconTest, TheNamesEndingChoosesTheKindOfFile) {
     if (c.kind == Cursor) expected[2] = 2;
     EXPECT_EQ(ReadFile(folder / c.name), expected);
 
-    // Each loads back: the cursor exactly, the PNG to the same colours.
+    // Each loads back exactly, the PNG with its hot spot too.
     FillIcon(rig.ed.icon, 4);
     std::string message = LoadIcon(rig.ed);
     EXPECT_EQ(message, c.kind == Png ? "PNG file loaded successfully" : "Loaded successfully");
-    EXPECT_EQ(s.HotSpotX, c.kind == Png ? 0 : 3) << "a PNG keeps no hot spot";
+    EXPECT_EQ(s.HotSpotX, 3);
     for (size_t x = 0; x < 32; ++x)
       for (size_t y = 0; y < 32; ++y) {
-        int was = icon.cell[x][y], now = rig.ed.icon.cell[x][y];
-        ASSERT_EQ(now < 0, was < 0) << x << ", " << y;
-        if (c.kind != Png) {
-          ASSERT_EQ(now, was);
-        }
-        if (was >= 0) {
-          ASSERT_EQ(rig.ed.palette.entry[size_t(now)].level, DefaultPalette.entry[size_t(was)].level);
-        }
+        ASSERT_EQ(rig.ed.icon.cell[x][y], icon.cell[x][y]) << x << ", " << y;
       }
     rig.ed.icon = icon;
     ResetPalette(rig.ed);

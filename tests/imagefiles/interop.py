@@ -322,6 +322,129 @@ def saved_icons(probe, work, reader, ending=".ico"):
             check_cursor_hotspot(target, editor.hotspot)
 
 
+# --- PNG files the editor writes, read by other programs ------------------
+
+
+def saved_pngs(probe, work, read_all):
+    """Saved PNG files, with and without transparent cells (8 and 4 bits),
+    read back exactly by another program; read_all takes the list of paths."""
+    saved = []
+    for seed, hotspot in enumerate(HOTSPOTS):
+        command = "save" if seed % 2 else "save-opaque"
+        target = os.path.join(work, "ours%d.png" % seed)
+        args = [probe, command, target, str(seed + 300)] + ([str(v) for v in hotspot] if hotspot else [])
+        saved.append((target, Editor(run(args))))
+    pictures = read_all([t for t, _ in saved], work)
+    if len(pictures) != len(saved):
+        raise Failure("%s read %d of %d files" % (read_all.__name__, len(pictures), len(saved)))
+    for (target, editor), actual in zip(saved, pictures):
+        expected = [[editor.rgba(x, y) for x in range(32)] for y in range(32)]
+        compare("%s, %s" % (read_all.__name__, os.path.basename(target)), expected, actual)
+
+
+def read_all_with(reader):
+    def read_all(paths, work):
+        return [reader(path, work) for path in paths]
+    read_all.__name__ = reader.__name__
+    return read_all
+
+
+def read_with_pngcheck(paths, work):
+    """pngcheck checks every chunk, CRC and the zlib data; it decodes no pixels,
+    so the pixels come from Pillow."""
+    pngcheck = shutil.which("pngcheck")
+    if pngcheck is None:
+        raise Skip("pngcheck is not installed")
+    for path in paths:
+        out = run([pngcheck, "-v", path]).decode()
+        if "No errors detected" not in out or "32 x 32 image" not in out:
+            raise Failure("pngcheck on %s:\n%s" % (path, out))
+    return [read_with_pillow(path, work) for path in paths]
+
+
+def read_with_gdk_pixbuf(paths, work):
+    try:
+        import gi
+        gi.require_version("GdkPixbuf", "2.0")
+        from gi.repository import GdkPixbuf
+    except (ImportError, ValueError):
+        raise Skip("gdk-pixbuf for Python (python3-gi, gir1.2-gdkpixbuf-2.0) is not installed for " + sys.executable)
+    pictures = []
+    for path in paths:
+        pixbuf = GdkPixbuf.Pixbuf.new_from_file(path)
+        if (pixbuf.get_width(), pixbuf.get_height()) != (32, 32):
+            raise Failure("gdk-pixbuf reads %s as %d x %d" % (path, pixbuf.get_width(), pixbuf.get_height()))
+        data, stride, channels = pixbuf.get_pixels(), pixbuf.get_rowstride(), pixbuf.get_n_channels()
+        rows = []
+        for y in range(32):
+            row = []
+            for x in range(32):
+                p = data[y * stride + x * channels:y * stride + x * channels + channels]
+                row.append(tuple(p) if channels == 4 else tuple(p) + (255,))
+            rows.append(row)
+        pictures.append(rows)
+    return pictures
+
+
+# The images are part of the page, so its load event waits for them and the
+# read-back runs before Chromium dumps the page.
+CHROMIUM_PAGE = """<!doctype html><body>%s<script>
+window.onload = () => {
+  const out = [];
+  for (const image of document.images) {
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth; canvas.height = image.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    out.push(canvas.width + "x" + canvas.height + ":" + Array.from(d, v => v.toString(16).padStart(2, "0")).join(""));
+  }
+  const pre = document.createElement("pre");
+  pre.id = "result";
+  pre.textContent = out.join(" ");
+  document.body.appendChild(pre);
+};
+</script></body>"""
+
+
+def read_with_chromium(paths, work):
+    import base64
+    import re
+    chromium = shutil.which("chromium")
+    if chromium is None:
+        raise Skip("chromium is not installed")
+    images = []
+    for path in paths:
+        with open(path, "rb") as f:
+            images.append('<img src="data:image/png;base64,%s">' % base64.b64encode(f.read()).decode())
+    page = os.path.join(work, "decode.html")
+    with open(page, "w") as f:
+        f.write(CHROMIUM_PAGE % "".join(images))
+    # A headless Chromium now and then dies on a loaded machine (signal 11
+    # before the page loads); that is no answer about the files, so it gets
+    # two more tries.
+    for attempt in range(3):
+        profile = os.path.join(work, "chromium-profile-%d" % attempt)
+        result = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
+                                 "--dump-dom", "file://" + page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=60)
+        found = re.search(r'<pre id="result">([^<]*)</pre>', result.stdout.decode(errors="replace"))
+        if found:
+            break
+    if not found:
+        raise Failure("Chromium decoded nothing (status %d): %s"
+                      % (result.returncode, result.stderr.decode(errors="replace")[-300:]))
+    pictures = []
+    for line in found.group(1).split():
+        size, _, hexdata = line.partition(":")
+        if size != "32x32":
+            raise Failure("Chromium reads a saved PNG as " + size)
+        raw = bytes.fromhex(hexdata)
+        data = [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+        pictures.append([data[32 * y:32 * y + 32] for y in range(32)])
+    return pictures
+
+
 def check_cursor_hotspot(path, hotspot):
     listing = run([need_icotool(), "-l", path]).decode()
     wanted = "--cursor --index=1 --width=32 --height=32"
@@ -331,22 +454,26 @@ def check_cursor_hotspot(path, hotspot):
 
 
 def saved_png_loads_back(probe, work):
-    """A saved PNG is 8-bit RGBA, and loads back to the same picture."""
+    """A saved PNG is indexed, 8 bits with transparent cells and 4 without,
+    and loads back to the same cells, palette and hot spot."""
     need_pillow()
-    for seed in range(4):
+    cases = [("save", 200, (0, 0), 8), ("save", 201, (5, 9), 8), ("save-opaque", 202, (31, 0), 4),
+             ("save-opaque", 203, (0, 0), 4)]
+    for command, seed, hotspot, depth in cases:
         target = os.path.join(work, "ours%d.PNG" % seed)
-        saved = probe_save(probe, target, seed + 200)
+        saved = Editor(run([probe, command, target, str(seed), str(hotspot[0]), str(hotspot[1])]))
         im = Image.open(target)
-        if (im.format, im.mode, im.size) != ("PNG", "RGBA", (32, 32)):
-            raise Failure("the saved PNG is %s %s %s" % (im.format, im.mode, im.size))
+        with open(target, "rb") as f:
+            file_depth = f.read(25)[24]
+        if (im.format, im.mode, im.size, file_depth) != ("PNG", "P", (32, 32), depth):
+            raise Failure("the saved PNG is %s %s %s at %d bits" % (im.format, im.mode, im.size, file_depth))
         loaded = probe_load(probe, target)
-        if loaded.message != "PNG file loaded successfully" or loaded.hotspot != (0, 0):
-            raise Failure("the saved PNG loads with %r, hot spot %s" % (loaded.message, loaded.hotspot))
-        for y in range(32):
-            for x in range(32):
-                if saved.rgba(x, y) != loaded.rgba(x, y) and saved.rgba(x, y)[3] + loaded.rgba(x, y)[3] > 0:
-                    raise Failure("the saved PNG loads back with %s at (%d, %d), saved %s"
-                                  % (loaded.rgba(x, y), x, y, saved.rgba(x, y)))
+        if loaded.message != "PNG file loaded successfully":
+            raise Failure("the saved PNG loads with %r" % loaded.message)
+        for what in ("hotspot", "palette", "rows"):
+            if getattr(saved, what) != getattr(loaded, what):
+                raise Failure("%s %d: the %s comes back as %s, saved %s"
+                              % (command, seed, what, getattr(loaded, what), getattr(saved, what)))
 
 
 def read_with_pillow(path, work):
@@ -409,6 +536,30 @@ def check_as_pillow_reads(what, editor, path, renumbered):
                 raise Failure("%s: (%d, %d) shows %s, Pillow has %s" % (what, x, y, editor.palette[cell], e))
     if renumbered:
         check_numbering(what, editor)
+
+
+def check_file_order(what, editor, path):
+    """An indexed PNG keeps its entries' order: its opaque entries (the used
+    ones where there are more than 16) number 0, 1, ...; a fully transparent
+    entry gives transparent cells."""
+    im = Image.open(path)
+    indices = list(im.getdata())
+    table = im.getpalette()
+    entries = len(table) // 3
+    given = im.info.get("transparency", b"")  # Pillow gives one transparent entry as its index
+    alpha = [0 if i == given else 255 for i in range(entries)] if isinstance(given, int) else \
+        list(given) + [255] * (entries - len(given))
+    opaque = [i for i in range(len(table) // 3) if alpha[i] != 0]
+    if len(opaque) > 16:
+        opaque = [i for i in opaque if i in set(indices)]
+    for y in range(32):
+        for x in range(32):
+            entry = indices[32 * y + x]
+            expected = opaque.index(entry) if alpha[entry] else -1
+            if editor.rows[y][x] != expected:
+                raise Failure("%s: (%d, %d) is cell %d, entry %d in the file" % (what, x, y, editor.rows[y][x], entry))
+            if expected >= 0 and editor.palette[expected] != tuple(table[3 * entry:3 * entry + 3]):
+                raise Failure("%s: colour %d is %s, entry %d in the file" % (what, expected, editor.palette[expected], entry))
 
 
 def check_numbering(what, editor):
@@ -544,7 +695,10 @@ def foreign_files(probe, work):
         if editor.message != message:
             raise Failure("%s: %r, expected %r" % (label, editor.message, message))
         if "loaded" in message:
-            check_as_pillow_reads(label, editor, target, renumbered="(32x32 of" not in message)
+            in_file_order = "(32x32 of" in message or label.endswith("paletted")
+            check_as_pillow_reads(label, editor, target, renumbered=not in_file_order)
+            if label.endswith("paletted"):
+                check_file_order(label, editor, target)
             if editor.hotspot != (0, 0):
                 raise Failure("%s: hot spot %s, an icon has none" % (label, editor.hotspot))
 
@@ -578,6 +732,11 @@ CHECKS = {
     "saved-png-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".png"),
     "saved-png-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".png"),
     "saved-png-loads-back": saved_png_loads_back,
+    "saved-png-pngcheck": lambda probe, work: saved_pngs(probe, work, read_with_pngcheck),
+    "saved-png-gdk-pixbuf": lambda probe, work: saved_pngs(probe, work, read_with_gdk_pixbuf),
+    "saved-png-chromium": lambda probe, work: saved_pngs(probe, work, read_with_chromium),
+    "saved-png-pillow-exact": lambda probe, work: saved_pngs(probe, work, read_all_with(read_with_pillow)),
+    "saved-png-imagemagick-exact": lambda probe, work: saved_pngs(probe, work, read_all_with(read_with_imagemagick)),
     "saved-cur-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow, ".cur"),
     "saved-cur-imagemagick": lambda probe, work: saved_icons(probe, work, read_with_imagemagick, ".cur"),
     "saved-cur-icotool": lambda probe, work: saved_icons(probe, work, read_with_icotool, ".cur"),

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "core/start_up.h"
+#include "imagefiles/checksums.h"
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/png_encoder.h"
+#include "imagefiles/rgba_picture.h"
+#include "imagefiles/zlib_stream.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
 
@@ -81,6 +84,43 @@ Bytes IconFile(const std::vector<Entry>& entries, uint16_t type = 1) {
     b.insert(b.end(), entries[i].data.begin(), entries[i].data.end());
   }
   return b;
+}
+
+// An 8-bit indexed PNG: entries as 0xAARRGGBB, the index of each cell, and
+// any more chunks (type, data) before the pixels.
+Bytes IndexedPng(const std::vector<uint32_t>& entries,
+                 const std::function<uint8_t(size_t x, size_t y)>& index,
+                 const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [](Bytes& b, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+  };
+  auto chunk = [&](const std::string& type, const Bytes& data) {
+    put32(png, uint32_t(data.size()));
+    size_t start = png.size();
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    put32(png, Crc32(png.data() + start, png.size() - start));
+  };
+  Bytes header, colours, alpha, rows;
+  put32(header, 32);
+  put32(header, 32);
+  header.insert(header.end(), {8, 3, 0, 0, 0});
+  for (uint32_t e : entries) {
+    colours.insert(colours.end(), {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e)});
+    alpha.push_back(uint8_t(e >> 24));
+  }
+  for (size_t y = 0; y < 32; ++y) {
+    rows.push_back(0);
+    for (size_t x = 0; x < 32; ++x) rows.push_back(index(x, y));
+  }
+  chunk("IHDR", header);
+  chunk("PLTE", colours);
+  chunk("tRNS", alpha);
+  for (const auto& [type, data] : extra) chunk(type, Bytes(data.begin(), data.end()));
+  chunk("IDAT", DeflateZlib(rows.data(), rows.size(), 9));
+  chunk("IEND", {});
+  return png;
 }
 
 constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF;
@@ -272,17 +312,149 @@ TEST_F(OtherFormatsTest, ACursorKeepsAHotSpotOnTheGrid) {
   }
 }
 
-TEST_F(OtherFormatsTest, APngFileLoads) {
-  Rig source;
-  StartUp(source.ed);
-  for (size_t x = 0; x < 32; ++x)
-    for (size_t y = 0; y < 32; ++y) source.ed.icon.cell[x][y] = x < 2 ? -1 : int(y % 4);
-  Bytes png = EncodePng(PictureOf(source.ed));
-  ASSERT_EQ(Load(png), "PNG file loaded successfully");
-  EXPECT_EQ(s.HotSpotX, 0);
-  for (size_t y = 0; y < 32; ++y) {
-    EXPECT_EQ(rig.ed.icon.cell[0][y], -1);
-    EXPECT_EQ(rig.ed.palette.entry[size_t(rig.ed.icon.cell[5][y])].level, DefaultPalette.entry[y % 4].level);
+TEST_F(OtherFormatsTest, APngFileTheEditorSavedLoadsBackExactly) {
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "8 bits, transparent cells" : "4 bits, opaque");
+    SetUp();
+    IconPicture saved;
+    for (size_t x = 0; x < 32; ++x)
+      for (size_t y = 0; y < 32; ++y)
+        saved.icon.cell[x][y] = transparent && x < 2 ? -1 : int((x * y + y) % 16);
+    for (int i = 0; i < 16; ++i)
+      saved.palette.entry[size_t(i)].level = {i * 3, 250 - i, i == 4 ? 255 : i * 16};
+    saved.HotSpotX = 5;
+    saved.HotSpotY = transparent ? 31 : 0;
+    ASSERT_EQ(Load(EncodePng(saved)), "PNG file loaded successfully");
+    EXPECT_EQ(rig.ed.icon.cell, saved.icon.cell);
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_EQ(rig.ed.palette.entry[i].level, saved.palette.entry[i].level) << i;
+    EXPECT_EQ(s.HotSpotX, saved.HotSpotX);
+    EXPECT_EQ(s.HotSpotY, saved.HotSpotY);
+  }
+}
+
+// An indexed PNG of at most 16 opaque entries in use keeps their order;
+// anything else is numbered by first use, as every other PNG.
+TEST_F(OtherFormatsTest, AnIndexedPngKeepsItsOrderWhereItFits) {
+  const uint32_t Clear = 0x00000000, Opaque = 0xFF000000;
+  const auto stripes = [](std::vector<uint8_t> used) {
+    return [used](size_t x, size_t) { return used[x % used.size()]; };
+  };
+  auto entries = [&](uint32_t n) {
+    std::vector<uint32_t> e;
+    for (uint32_t i = 0; i < n; ++i) e.push_back(Opaque | (i + 1) * 0x0A0B0C);
+    return e;
+  };
+  const std::vector<uint32_t> sixteen = entries(16), twenty = entries(20);
+  std::vector<uint8_t> seventeenUsed;
+  for (uint8_t i = 0; i < 17; ++i) seventeenUsed.push_back(i);
+  struct Case {
+    const char* label;
+    std::vector<uint32_t> entries;
+    std::vector<uint8_t> used;
+    std::vector<int> cells;     // the cells of the used entries, in file order; empty: first use
+    std::vector<uint32_t> set;  // palette entries 0, 1, ... as 0xRRGGBB
+    const char* message;
+  };
+  const char* const loaded = "PNG file loaded successfully";
+  const Case cases[] = {
+      {"transparent entry first",
+       {Clear, Opaque | Red, Opaque | Green, Opaque | Blue},
+       {0, 3, 1},
+       {-1, 2, 0},
+       {Red, Green, Blue},
+       loaded},
+      {"unused entries keep their places",
+       {Opaque | Blue, Opaque | Red, Opaque | White},
+       {2},
+       {2},
+       {Blue, Red, White},
+       loaded},
+      {"sixteen entries, three used", sixteen, {15, 5, 9}, {15, 5, 9}, sixteen, loaded},
+      {"twenty entries, three used",
+       twenty,
+       {19, 2, 7},
+       {2, 0, 1},
+       {twenty[2], twenty[7], twenty[19]},
+       loaded},
+      {"a used entry half transparent", {Opaque | Red, 0x80000000 | Green}, {1, 0}, {}, {}, loaded},
+      {"two transparent entries used",
+       {Clear, Clear, Opaque | Red, Opaque | Green},
+       {0, 1, 3, 2},
+       {},
+       {},
+       loaded},
+      {"seventeen used", twenty, seventeenUsed, {}, {}, "Too many colours (16 max)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    ASSERT_EQ(Load(IndexedPng(c.entries, stripes(c.used))), c.message);
+    if (c.message != loaded) continue;
+    if (c.cells.empty()) {
+      // By first use: the first opaque cell from the bottom left is colour 0.
+      size_t x = 0;
+      while (c.entries[c.used[x % c.used.size()]] >> 24 < OpaqueAlpha) ++x;
+      EXPECT_EQ(rig.ed.icon.cell[x][31], 0);
+      EXPECT_EQ(ColourOf(x, 31), c.entries[c.used[x % c.used.size()]] & 0xFFFFFF);
+      continue;
+    }
+    for (size_t x = 0; x < 32; ++x) ASSERT_EQ(rig.ed.icon.cell[x][7], c.cells[x % c.used.size()]) << x;
+    for (size_t i = 0; i < 16; ++i) {
+      uint32_t rgb = i < c.set.size() ? c.set[i] : 0x010203;  // as SetUp left it
+      std::array<int32_t, 3> want = {int32_t(rgb >> 16 & 255), int32_t(rgb >> 8 & 255), int32_t(rgb & 255)};
+      EXPECT_EQ(rig.ed.palette.entry[i].level, want) << i;
+    }
+  }
+}
+
+TEST_F(OtherFormatsTest, OnlyOurOwnWellFormedTextGivesAPngAHotSpot) {
+  const std::string key = std::string("Tesselyn hot spot") + '\0';
+  struct Case {
+    const char* label;
+    std::string text;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"ours", key + "5,9", 5, 9},
+      {"off the grid, as icons may have it", key + "255,40", 255, 40},
+      {"past a byte", key + "256,1", 0, 0},
+      {"no row", key + "5", 0, 0},
+      {"a blank", key + "5, 9", 0, 0},
+      {"more after", key + "5,9,1", 0, 0},
+      {"another keyword", std::string("Comment") + '\0' + "5,9", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    Bytes png = IndexedPng({0xFF000000 | Red}, [](size_t, size_t) { return 0; }, {{"tEXt", c.text}});
+    ASSERT_EQ(Load(png), "PNG file loaded successfully");
+    EXPECT_EQ(s.HotSpotX, c.x);
+    EXPECT_EQ(s.HotSpotY, c.y);
+  }
+}
+
+// The colour table's length and the mask's place bound what is read.
+TEST_F(OtherFormatsTest, ATableShortOfItsIndicesGivesBlackAndAShortMaskIsRefused) {
+  // 8 bits, a table of two: index 2 would be the first pixel bytes.
+  ASSERT_EQ(Load(IconFile({{32, 32, 1, 8, Dib(8, [](size_t, size_t) { return 2; }, NoMask, {Red, Green})}})),
+            "Icon loaded, converted from 8-bit");
+  EXPECT_EQ(ColourOf(0, 0), 0u);
+  // 4 bits, a table of three: entry 3 on is black.
+  SetUp();
+  ASSERT_EQ(Load(IconFile({{32, 32, 1, 4,
+                            Dib(4, [](size_t x, size_t) { return x % 4; }, NoMask, {Red, Green, Blue})}})),
+            "Icon loaded successfully");
+  EXPECT_EQ(ColourOf(3, 0), 0u);
+  EXPECT_EQ(ColourOf(2, 0), Blue);
+  // The mask's last byte must be in the entry.
+  for (size_t cut : {0, 1}) {
+    SCOPED_TRACE(cut);
+    SetUp();
+    Bytes dib = Dib(32, [](size_t, size_t) { return 0xFF00FF00u; });
+    dib.resize(dib.size() - cut);
+    EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}})),
+              cut == 0 ? "Icon loaded, converted from 32-bit" : "Not a recognized icon format");
   }
 }
 

@@ -45,6 +45,26 @@ TEST(ChangedArea, ManyDistantMarksStayFewAndCovered) {
   for (const PixelBox& m : marks) EXPECT_TRUE(Covers(a, m)) << m.left << "," << m.top;
 }
 
+// A mark reaching one pixel past an edge of a box it might fall into is
+// not inside it: whether that box is the last one marked or an older one.
+TEST(ChangedArea, AMarkOnePixelPastABoxIsStillCovered) {
+  const PixelBox box{100, 100, 109, 109};
+  const PixelBox far{600, 400, 609, 409};
+  const PixelBox past[] = {
+      {99, 100, 109, 109}, {100, 99, 109, 109}, {100, 100, 110, 109}, {100, 100, 109, 110}};
+  for (bool older : {false, true}) {
+    for (const PixelBox& m : past) {
+      SCOPED_TRACE(testing::Message() << (older ? "older box, " : "last box, ") << m.left << "," << m.top
+                                      << "," << m.right << "," << m.bottom);
+      ChangedArea a;
+      a.Mark(box.left, box.top, box.right, box.bottom);
+      if (older) a.Mark(far.left, far.top, far.right, far.bottom);
+      a.Mark(m.left, m.top, m.right, m.bottom);
+      EXPECT_TRUE(Covers(a, m));
+    }
+  }
+}
+
 TEST(ChangedArea, ColoursAndClear) {
   ChangedArea a;
   EXPECT_TRUE(a.Empty());
