@@ -358,12 +358,15 @@ def case_idle(args):
         cpu0, wake0 = probe.cpu_and_wakeups()
         time.sleep(2.0)
         cpu1, wake1 = probe.cpu_and_wakeups()
-        check(cpu1 - cpu0 <= 0.02, "idle for 2 s used %.3f s of CPU" % (cpu1 - cpu0))
         if xvfb.under_wine(args.probe):
             # Wine's own GetMessage wakes about 30 times a second: the count
-            # would measure Wine, not the program.
-            print("under Wine: the wake-up count is not checked (%d in 2 s)" % (wake1 - wake0))
+            # would measure Wine, not the program, and those wake-ups cost
+            # CPU too (up to 0.02 s in 2 s here on a loaded machine), so the bound is Wine's.
+            check(cpu1 - cpu0 <= 0.06, "idle for 2 s used %.3f s of CPU under Wine" % (cpu1 - cpu0))
+            print("under Wine: %.3f s of CPU and %d wake-ups in 2 s, the wake-ups not checked"
+                  % (cpu1 - cpu0, wake1 - wake0))
         else:
+            check(cpu1 - cpu0 <= 0.02, "idle for 2 s used %.3f s of CPU" % (cpu1 - cpu0))
             check(wake1 - wake0 <= 2, "idle for 2 s woke %d times" % (wake1 - wake0))
         # And it still answers at once.
         server.xdotool("mousemove", str(x + 201), str(y + 200))
