@@ -354,8 +354,8 @@ struct FailedSaveTest : SaveIconTest {
     bool existed = Exists(name);
     bool regular = std::filesystem::is_regular_file(name);
     Bytes old = regular ? ReadFile(name) : Bytes{};
-    size_t slash = name.rfind('/');
-    std::string where = name.substr(0, slash);
+    size_t slash = name.find_last_of(std::string(1, Separator) + "/");
+    std::string where = slash == std::string::npos ? "." : name.substr(0, slash);
     std::set<std::string> before = Listing(where);
 
     std::string message = Save(name);
@@ -422,6 +422,17 @@ TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
   EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.ico"));
+}
+#else
+// Windows's devices answer to their names in any folder.
+TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "pictures.ico"));
+  for (const std::string& name : {folder / "pictures.ico", std::string("NUL"), folder / "con.ico"}) {
+    SCOPED_TRACE(name);
+    ExpectFailure(name, "Save failed: not a regular file");
+    EXPECT_TRUE(keys.asked.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
 }
 #endif
 
