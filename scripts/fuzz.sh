@@ -17,7 +17,10 @@ cxx=${CXX_FUZZ:-clang++}
 jobs=${FUZZ_JOBS:-$(nproc)}  # compile jobs
 mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
-flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc)
+# TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk
+# CRCs and the zlib Adler-32), so that it reaches the decoders behind them.
+flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc
+       -DTESSELYN_FUZZING)
 
 # The editor's code without the window; a file is built again when it or
 # any header is newer than its object.
@@ -58,7 +61,7 @@ run() {
   "$out/$fuzzer" -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$@" >"$log" 2>&1 || status=$?
   local runs
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)
   if [ -z "$runs" ]; then
     runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo 0)
   fi

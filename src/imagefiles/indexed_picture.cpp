@@ -9,8 +9,7 @@ constexpr int Unmapped = -2;
 
 std::array<bool, Entries> UsedEntries(const PngPicture& png) {
   std::array<bool, Entries> used{};
-  for (const auto& row : png.index)
-    for (uint8_t i : row) used[i] = true;
+  for (uint8_t i : png.index) used[i] = true;
   return used;
 }
 
@@ -43,13 +42,13 @@ bool MapEntries(const PngPicture& png, std::array<int, Entries>& map) {
 
 bool TakeIndexedPicture(const PngPicture& png, IconImage& icon, Palette& palette) {
   std::array<int, Entries> map{};
-  if (!png.indexed || !MapEntries(png, map)) return false;
+  if (!png.indexed || png.rgba.width != 32 || png.rgba.height != 32 || !MapEntries(png, map)) return false;
   for (size_t i = 0; i < png.paletteSize; ++i)
     if (map[i] >= 0) {
       const Rgba& c = png.palette[i];
       palette.entry[size_t(map[i])].level = {c.red, c.green, c.blue};
     }
   for (size_t y = 0; y < 32; ++y)
-    for (size_t x = 0; x < 32; ++x) icon.cell[x][y] = map[png.index[y][x]];
+    for (size_t x = 0; x < 32; ++x) icon.cell[x][y] = map[png.index[y * 32 + x]];
   return true;
 }

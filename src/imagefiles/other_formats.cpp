@@ -5,24 +5,28 @@
 
 #include "imagefiles/byte_span.h"
 #include "imagefiles/colour_numbering.h"
+#include "imagefiles/colour_reduction.h"
 #include "imagefiles/dib_decoder.h"
 #include "imagefiles/indexed_picture.h"
+#include "imagefiles/picture_fitting.h"
 #include "imagefiles/png_decoder.h"
 
 namespace {
 
 const char* const NotRecognized = "Not a recognized icon format";
-const char* const WrongSize = "The picture is too big (must be 32x32)";
-const char* const TooManyColours = "Too many colours (16 max)";
+const char* const TooBig = "The picture is too big to open";
 
-// No 32 x 32 picture needs more: larger files or images are not read.
-constexpr int64_t LargestRead = 1 << 20;
-constexpr size_t DirectoryHeader = 6, EntryBytes = 16, PeekBytes = 40;
+// Files or images past this are not read: a picture within the decoders'
+// size limits needs far less, even with large metadata.
+constexpr int64_t LargestRead = int64_t(1) << 24;
+constexpr size_t DirectoryHeader = 6, EntryBytes = 16, PeekBytes = 64, Side = 32;
+// Images tried in turn when the best one turns out broken.
+constexpr size_t MostTries = 8;
 constexpr int IconType = 1, CursorType = 2;
 
 std::vector<uint8_t> ReadBytes(Files& files, int handle, int64_t offset, size_t count) {
   std::vector<uint8_t> bytes(count);
-  files.ReadAt(handle, offset, bytes.data(), count);
+  if (count > 0) files.ReadAt(handle, offset, bytes.data(), count);
   return bytes;
 }
 
@@ -35,7 +39,7 @@ struct Entry {
 
 struct Candidate {
   size_t index = 0;
-  int rank = -1;  // -1: no 32 x 32 image that can be decoded
+  size_t width = 0, height = 0;
   int bits = 0;
   bool png = false;
 };
@@ -46,22 +50,49 @@ LoadedPicture Refusal(const char* message) {
   return p;
 }
 
-// The picture's colours numbered into the result.
-LoadedPicture FromRgba(const RgbaPicture& rgba, const Palette& palette, std::string message) {
+std::string SizeText(size_t width, size_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A decoded image fitted to the grid, its colours reduced where there are
+// too many, then numbered into the result. `kind` starts the message;
+// `plain` is the message when neither was needed.
+LoadedPicture FromImage(const RgbaImage& image, const Palette& palette, const std::string& kind,
+                        std::string plain) {
+  RgbaPicture picture;
+  FitToGrid(image, picture);
+  bool scaled = image.width != Side || image.height != Side;
+  bool reduced = ReduceColours(picture);
   LoadedPicture p;
   p.palette = palette;
-  if (!NumberPicture(rgba, p.icon, p.palette)) return Refusal(TooManyColours);
+  if (!NumberPicture(picture, p.icon, p.palette)) return Refusal(NotRecognized);  // never after reducing
   p.loaded = true;
-  p.message = std::move(message);
+  p.message = scaled    ? kind + " loaded, scaled from " + SizeText(image.width, image.height)
+              : reduced ? kind + " loaded, reduced to 16 colours"
+                        : std::move(plain);
   return p;
 }
 
+// The hot spot a PNG file carries: as it is in a 32 x 32 picture, moved with
+// the picture of another size when it lies on it.
+void TakePngHotSpot(const PngPicture& png, LoadedPicture& p) {
+  size_t x = size_t(png.hotSpotX), y = size_t(png.hotSpotY), w = png.rgba.width, h = png.rgba.height;
+  if (w == Side && h == Side) {
+    p.hotSpotX = png.hotSpotX;
+    p.hotSpotY = png.hotSpotY;
+  } else if (x < w && y < h) {
+    FitPoint(w, h, x, y);
+    p.hotSpotX = int(x);
+    p.hotSpotY = int(y);
+  }
+}
+
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
-  if (length > LargestRead) return Refusal(NotRecognized);
+  if (length > LargestRead) return Refusal(TooBig);
   std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
   PngPicture png;
   PngOutcome outcome = DecodePng(Span(bytes), png);
-  if (outcome == PngOutcome::WrongSize) return Refusal(WrongSize);
+  if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
   if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
   const char* message = "PNG file loaded successfully";
   LoadedPicture p;
@@ -70,59 +101,66 @@ LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palett
     p.loaded = true;
     p.message = message;
   } else {
-    p = FromRgba(png.rgba, palette, message);
+    p = FromImage(png.rgba, palette, "PNG file", message);
   }
-  if (p.loaded && png.hasHotSpot) {
-    p.hotSpotX = png.hotSpotX;
-    p.hotSpotY = png.hotSpotY;
-  }
+  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
   return p;
 }
 
-// Ranks one entry from its first bytes: a 4-bit bitmap before all others,
-// then the most bits per pixel.
-Candidate Rank(ByteSpan head, size_t index, bool& unsupportedDepth) {
-  Candidate c;
+// What an entry's first bytes say; false for one that cannot be decoded.
+bool Describe(ByteSpan head, size_t entrySize, size_t index, Candidate& c, bool& tooBig) {
+  c = Candidate{};
   c.index = index;
-  int bits = 0;
   if (HasPngSignature(head)) {
-    if (PngHeader(head, bits) != PngOutcome::Decoded) return c;
-    c.png = true;
-    c.bits = bits;
-    c.rank = bits;
-    return c;
+    PngSize size;
+    PngOutcome outcome = PngHeader(head, size);
+    tooBig |= outcome == PngOutcome::TooBig;
+    if (outcome != PngOutcome::Decoded) return false;
+    c = {index, size.width, size.height, size.bitsPerPixel, true};
+    return true;
   }
   DibInfo info;
-  if (!ReadDibInfo(head, info) || !info.is32x32) return c;
-  if (!info.decodable) {
-    unsupportedDepth = true;
-    return c;
-  }
-  c.bits = info.bits;
-  c.rank = info.bits == 4 ? 1000 : info.bits;
-  return c;
+  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return false;
+  c = {index, info.width, info.height, info.bits, false};
+  return true;
 }
 
-std::string IconMessage(int type, const Candidate& chosen, size_t images) {
-  std::string kind = type == CursorType ? "Cursor" : "Icon";
-  if (chosen.png) return kind + " loaded, converted from PNG";
-  if (chosen.bits != 4) return kind + " loaded, converted from " + std::to_string(chosen.bits) + "-bit";
+// Which of two images to take: a 32 x 32 one (4-bit before all others,
+// then the most bits per pixel), else the smallest larger one, else the
+// largest smaller one; between equal sizes the most bits.
+bool Better(const Candidate& a, const Candidate& b) {
+  auto exact = [](const Candidate& c) { return c.width == Side && c.height == Side; };
+  auto larger = [](const Candidate& c) { return c.width > Side || c.height > Side; };
+  auto rank = [](const Candidate& c) { return c.bits == 4 && !c.png ? 1000 : c.bits; };
+  if (exact(a) != exact(b)) return exact(a);
+  if (!exact(a) && larger(a) != larger(b)) return larger(a);
+  size_t areaA = a.width * a.height, areaB = b.width * b.height;
+  if (!exact(a) && areaA != areaB) return larger(a) ? areaA < areaB : areaA > areaB;
+  return rank(a) > rank(b);
+}
+
+std::string IconMessage(const std::string& kind, const Candidate& chosen, size_t images, bool indexed) {
+  if (!indexed)
+    return kind + " loaded, converted from " + (chosen.png ? "PNG" : std::to_string(chosen.bits) + "-bit");
   if (images == 1) return kind + " loaded successfully";
   return kind + " loaded (32x32 of " + std::to_string(images) + " images)";
 }
 
-LoadedPicture Decode(ByteSpan image, const Candidate& chosen, const Palette& palette, std::string message) {
-  RgbaPicture rgba;
+LoadedPicture Decode(ByteSpan image, const Candidate& chosen, const Palette& palette, const std::string& kind,
+                     size_t images) {
   if (chosen.png) {
-    if (DecodePng(image, rgba) != PngOutcome::Decoded) return Refusal(NotRecognized);
-    return FromRgba(rgba, palette, std::move(message));
+    PngPicture png;
+    if (DecodePng(image, png) != PngOutcome::Decoded) return Refusal(NotRecognized);
+    return FromImage(png.rgba, palette, kind, IconMessage(kind, chosen, images, false));
   }
+  RgbaImage rgba;
   LoadedPicture p;
   DibOutcome outcome = DecodeDib(image, p.icon, p.palette, rgba);
   if (outcome == DibOutcome::Broken) return Refusal(NotRecognized);
-  if (outcome == DibOutcome::Rgba) return FromRgba(rgba, palette, std::move(message));
+  if (outcome == DibOutcome::Rgba)
+    return FromImage(rgba, palette, kind, IconMessage(kind, chosen, images, false));
   p.loaded = true;
-  p.message = std::move(message);
+  p.message = IconMessage(kind, chosen, images, true);
   return p;
 }
 
@@ -138,16 +176,31 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
-// The best-ranked image, judged by its first bytes alone.
-Candidate ChooseImage(Files& files, int handle, const std::vector<Entry>& entries, bool& unsupportedDepth) {
-  Candidate chosen;
+// The images that can be decoded, best first, judged by their first bytes.
+std::vector<Candidate> RankImages(Files& files, int handle, const std::vector<Entry>& entries, bool& tooBig) {
+  std::vector<Candidate> candidates;
   for (size_t i = 0; i < entries.size(); ++i) {
     std::vector<uint8_t> head =
         ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
-    Candidate c = Rank(Span(head), i, unsupportedDepth);
-    if (c.rank > chosen.rank) chosen = c;
+    Candidate c;
+    if (entries[i].size > LargestRead) {
+      tooBig = true;
+    } else if (Describe(Span(head), entries[i].size, i, c, tooBig)) {
+      candidates.push_back(c);
+    }
   }
-  return chosen;
+  std::stable_sort(candidates.begin(), candidates.end(), Better);
+  return candidates;
+}
+
+// A cursor keeps its hot spot when it lies on its image, moved with the
+// image onto the grid; an icon has none.
+void TakeHotSpot(const Entry& e, const Candidate& c, LoadedPicture& p) {
+  if (e.hotSpotX >= c.width || e.hotSpotY >= c.height) return;
+  size_t x = e.hotSpotX, y = e.hotSpotY;
+  FitPoint(c.width, c.height, x, y);
+  p.hotSpotX = int(x);
+  p.hotSpotY = int(y);
 }
 
 LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palette& palette) {
@@ -161,19 +214,19 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
   std::vector<Entry> entries;
   if (!ReadEntries(files, handle, length, count, entries)) return Refusal(NotRecognized);
 
-  bool unsupportedDepth = false;
-  Candidate chosen = ChooseImage(files, handle, entries, unsupportedDepth);
-  if (chosen.rank < 0) return Refusal(unsupportedDepth ? "Colour depth unsupported" : WrongSize);
-  const Entry& e = entries[chosen.index];
-  if (e.size > LargestRead) return Refusal(NotRecognized);
-  std::vector<uint8_t> image = ReadBytes(files, handle, e.offset, e.size);
-  LoadedPicture p = Decode(Span(image), chosen, palette, IconMessage(type, chosen, count));
-  // A cursor keeps its hot spot when it lies on the grid; an icon has none.
-  if (p.loaded && type == CursorType && e.hotSpotX < 32 && e.hotSpotY < 32) {
-    p.hotSpotX = e.hotSpotX;
-    p.hotSpotY = e.hotSpotY;
+  bool tooBig = false;
+  std::vector<Candidate> candidates = RankImages(files, handle, entries, tooBig);
+  const std::string kind = type == CursorType ? "Cursor" : "Icon";
+  for (size_t t = 0; t < candidates.size() && t < MostTries; ++t) {
+    const Candidate& c = candidates[t];
+    const Entry& e = entries[c.index];
+    std::vector<uint8_t> image = ReadBytes(files, handle, e.offset, e.size);
+    LoadedPicture p = Decode(Span(image), c, palette, kind, count);
+    if (!p.loaded) continue;
+    if (type == CursorType) TakeHotSpot(e, c, p);
+    return p;
   }
-  return p;
+  return Refusal(tooBig && candidates.empty() ? TooBig : NotRecognized);
 }
 
 }  // namespace

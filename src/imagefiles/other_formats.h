@@ -16,6 +16,8 @@ struct LoadedPicture {
 };
 
 // Reads the open file: a PNG file, or an icon or cursor directory whose
-// 32 x 32 image is chosen and decoded. Colours start from `palette` (entries
-// a converted picture does not use keep their values).
+// best image is chosen (32 x 32, else the smallest larger, else the largest
+// smaller) and decoded; a picture of another size is fitted to the grid and
+// one of more than 16 colours reduced. Colours start from `palette`
+// (entries a converted picture does not use keep their values).
 LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette);

@@ -28,16 +28,18 @@ constexpr ColourType ColourTypes[] = {
 };
 
 struct Header {
+  size_t width = 0, height = 0;
   int depth = 0, colourType = 0, channels = 0;
   bool interlaced = false;
   int BitsPerPixel() const { return depth * channels; }
 };
 
-// A sub-picture of the interlaced order (or the whole picture).
+// A sub-picture of the interlaced order (or the whole picture); a pass may
+// be empty in a picture narrower or lower than 8 pixels.
 struct Pass {
   size_t x0, y0, dx, dy;
-  size_t Width() const { return (Side - x0 + dx - 1) / dx; }
-  size_t Height() const { return (Side - y0 + dy - 1) / dy; }
+  size_t Width(const Header& h) const { return h.width > x0 ? (h.width - x0 + dx - 1) / dx : 0; }
+  size_t Height(const Header& h) const { return h.height > y0 ? (h.height - y0 + dy - 1) / dy : 0; }
 };
 constexpr Pass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
@@ -56,7 +58,11 @@ bool ReadChunk(ByteSpan file, size_t& pos, Chunk& c) {
   if (len > 0x7FFFFFFF || !file.Has(pos + 8, uint64_t(len) + 4)) return false;
   c.type = file.U32BE(pos + 4);
   c.data = file.From(pos + 8, len);
+#ifndef TESSELYN_FUZZING
+  // Fuzzing builds take any CRC, so that mutated data reaches the decoding
+  // behind it.
   if (file.U32BE(pos + 8 + len) != Crc32(file.data + pos + 4, size_t(len) + 4)) return false;
+#endif
   pos += 12 + size_t(len);
   return true;
 }
@@ -79,7 +85,10 @@ PngOutcome ReadHeader(ByteSpan file, Header& h, size_t& pos) {
   if (!known || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
       c.data.data[10] != 0 || c.data.data[11] != 0 || c.data.data[12] > 1)
     return PngOutcome::Broken;
-  return width == Side && height == Side ? PngOutcome::Decoded : PngOutcome::WrongSize;
+  if (!SizeWithinLimits(width, height)) return PngOutcome::TooBig;
+  h.width = width;
+  h.height = height;
+  return PngOutcome::Decoded;
 }
 
 // PLTE and tRNS, which turn samples into colours.
@@ -136,10 +145,16 @@ bool ReadChunks(ByteSpan file, size_t pos, const Header& h, Colours& colours, st
 
 size_t RowBytes(size_t width, int bitsPerPixel) { return (width * size_t(bitsPerPixel) + 7) / 8; }
 
+// An empty pass has no rows, not even their filter bytes.
+size_t PassBytes(const Pass& p, const Header& h) {
+  size_t width = p.Width(h);
+  return width ? p.Height(h) * (1 + RowBytes(width, h.BitsPerPixel())) : 0;
+}
+
 size_t UnpackedSize(const Header& h) {
-  if (!h.interlaced) return Side * (1 + RowBytes(Side, h.BitsPerPixel()));
+  if (!h.interlaced) return PassBytes(WholePicture, h);
   size_t total = 0;
-  for (const Pass& p : Adam7) total += p.Height() * (1 + RowBytes(p.Width(), h.BitsPerPixel()));
+  for (const Pass& p : Adam7) total += PassBytes(p, h);
   return total;
 }
 
@@ -194,23 +209,25 @@ bool ToRgba(const uint32_t* s, const Header& h, const Colours& c, Rgba& out) {
   out = colour ? Rgba{v(0), v(1), v(2), 255} : Rgba{v(0), v(0), v(0), 255};
   if (h.colourType == 4) out.alpha = v(1);
   if (h.colourType == 6) out.alpha = v(3);
-  bool keyed =
-      h.colourType == 0 ? s[0] == c.key[0] : s[0] == c.key[0] && s[1] == c.key[1] && s[2] == c.key[2];
+  // Only grey and RGB pictures have a key.
+  bool keyed = h.colourType == 0   ? s[0] == c.key[0]
+               : h.colourType == 2 ? s[0] == c.key[0] && s[1] == c.key[1] && s[2] == c.key[2]
+                                   : false;
   if (c.hasKey && keyed) out.alpha = 0;
   return true;
 }
 
 bool Place(const uint8_t* data, const Pass& p, const Header& h, const Colours& c, PngPicture& out) {
-  size_t rowBytes = RowBytes(p.Width(), h.BitsPerPixel());
-  for (size_t j = 0; j < p.Height(); ++j) {
+  size_t rowBytes = RowBytes(p.Width(h), h.BitsPerPixel());
+  for (size_t j = 0; j < p.Height(h); ++j) {
     const uint8_t* row = data + j * (rowBytes + 1) + 1;
-    for (size_t i = 0; i < p.Width(); ++i) {
+    for (size_t i = 0; i < p.Width(h); ++i) {
       uint32_t s[4] = {};  // a grey pixel has fewer samples than the key test reads
       for (size_t k = 0; k < size_t(h.channels); ++k)
         s[k] = SampleAt(row, i * size_t(h.channels) + k, h.depth);
       size_t y = p.y0 + j * p.dy, x = p.x0 + i * p.dx;
-      if (!ToRgba(s, h, c, out.rgba.pixel[y][x])) return false;
-      out.index[y][x] = uint8_t(s[0]);
+      if (!ToRgba(s, h, c, out.rgba.At(x, y))) return false;
+      if (h.colourType == 3) out.index[y * h.width + x] = uint8_t(s[0]);
     }
   }
   return true;
@@ -220,11 +237,14 @@ bool Reconstruct(std::vector<uint8_t>& raw, const Header& h, const Colours& c, P
   size_t pixelBytes = size_t(h.BitsPerPixel() + 7) / 8;
   uint8_t* data = raw.data();
   const Pass* passes = h.interlaced ? Adam7 : &WholePicture;
+  out.rgba.Resize(h.width, h.height);
+  out.index.assign(h.colourType == 3 ? h.width * h.height : 0, 0);
   for (size_t n = 0; n < (h.interlaced ? 7u : 1u); ++n) {
     const Pass& p = passes[n];
-    size_t rowBytes = RowBytes(p.Width(), h.BitsPerPixel());
-    if (!Unfilter(data, p.Height(), rowBytes, pixelBytes) || !Place(data, p, h, c, out)) return false;
-    data += p.Height() * (rowBytes + 1);
+    if (PassBytes(p, h) == 0) continue;
+    size_t rowBytes = RowBytes(p.Width(h), h.BitsPerPixel());
+    if (!Unfilter(data, p.Height(h), rowBytes, pixelBytes) || !Place(data, p, h, c, out)) return false;
+    data += PassBytes(p, h);
   }
   return true;
 }
@@ -238,18 +258,24 @@ bool HasPngSignature(ByteSpan file) {
   return true;
 }
 
-PngOutcome PngHeader(ByteSpan file, int& bitsPerPixel) {
+PngOutcome PngHeader(ByteSpan file, PngSize& size) {
   Header h;
   size_t pos = 0;
   PngOutcome outcome = ReadHeader(file, h, pos);
-  if (outcome == PngOutcome::Decoded) bitsPerPixel = h.BitsPerPixel();
+  if (outcome == PngOutcome::Decoded) size = {h.width, h.height, h.BitsPerPixel()};
   return outcome;
 }
 
 PngOutcome DecodePng(ByteSpan file, RgbaPicture& out) {
+  PngSize size;
+  PngOutcome outcome = PngHeader(file, size);
+  if (outcome == PngOutcome::Decoded && (size.width != Side || size.height != Side))
+    return PngOutcome::WrongSize;
   PngPicture whole;
-  PngOutcome outcome = DecodePng(file, whole);
-  out = whole.rgba;
+  if (outcome == PngOutcome::Decoded) outcome = DecodePng(file, whole);
+  if (outcome != PngOutcome::Decoded) return outcome;
+  for (size_t y = 0; y < Side; ++y)
+    for (size_t x = 0; x < Side; ++x) out.pixel[y][x] = whole.rgba.At(x, y);
   return outcome;
 }
 

@@ -36,11 +36,14 @@ def bitmap(bits=4, entries=None, white=True, stated=None, offset=None):
     return header + info + table + pixels
 
 
-def dib(bits, side=32, table=None, mask=True):
-    """An icon entry's bitmap: 40-byte header, table, rows, AND mask."""
+def dib(bits, side=32, table=None, mask=True, fields=None):
+    """An icon entry's bitmap: 40-byte header, bit fields (red, green, blue
+    masks) if given, table, rows, AND mask."""
     entries = table if table is not None else ((1 << bits) if bits <= 8 else 0)
     row = (side * bits + 31) // 32 * 4
-    header = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, bits, 0, 0, 0, 0, entries, 0)
+    header = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, bits, 3 if fields else 0, 0, 0, 0, entries, 0)
+    if fields:
+        header += struct.pack("<III", *fields)
     colours = b"".join(bytes((i * 40 % 256, i * 90 % 256, i * 17 % 256, 0)) for i in range(entries))
     if bits <= 8:
         pixels = bytes((k * 13 + k // row) % (entries if 0 < entries < 256 else 256) for k in range(row * side))
@@ -74,10 +77,10 @@ def png(side=32, colour_type=6, depth=8, interlace=0, extra=b""):
     # Rows 1 to 4 use the four filters on zeros; the others are plain.
     raw = b"".join(bytes((y,)) + bytes(row) if 1 <= y <= 4 else
                    bytes((0,)) + bytes((x * 7 + y) % 4 * 60 for x in range(row)) for y in range(side))
-    if interlace:  # all seven passes of a 32 x 32 picture, rows of zeros
+    if interlace:  # all seven passes, rows of zeros; an empty pass has no rows
         passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
         raw = b"".join(bytes(1 + ((side - x0 + dx - 1) // dx * channels * depth + 7) // 8)
-                       for x0, y0, dx, dy in passes for _ in range((side - y0 + dy - 1) // dy))
+                       for x0, y0, dx, dy in passes if side > x0 for _ in range(max(0, (side - y0 + dy - 1) // dy)))
     header = struct.pack(">IIBBBBB", side, side, depth, colour_type, 0, 0, interlace)
     body = chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     return b"\x89PNG\r\n\x1a\n" + body
@@ -87,6 +90,32 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
+def rle_bitmap(bits, data, height=32):
+    """A 32-wide BMP of 16 colours whose pixels are run-length data."""
+    table = b"".join(bytes((i * 15, 255 - i * 15, i * 40 % 256, 0)) for i in range(16))
+    at = 54 + len(table)
+    header = b"BM" + struct.pack("<IHHI", at + len(data), 0, 0, at)
+    info = struct.pack("<IiiHHIIiiII", 40, 32, height, 1, bits, 1 if bits == 8 else 2, len(data), 0, 0, 16, 0)
+    return header + info + table + data
+
+
+# Runs, a literal, a jump, ends of row and the end mark.
+RLE8 = bytes((32, 1, 0, 0, 0, 3, 4, 5, 6, 0, 29, 7, 0, 0, 0, 2, 3, 2, 10, 9, 0, 0, 16, 2, 16, 3, 0, 1))
+RLE4 = bytes((32, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 27, 0xAB, 0, 0, 0, 2, 1, 1, 4, 0xCD, 0, 1))
+
+
+def gradient_png(side=32):
+    """Many colours: red across, green down, blue by both."""
+    def chunk(kind, data):
+        return png_chunk(kind, data)
+    raw = b"".join(b"\0" + b"".join(bytes((x * 255 // side, y * 255 // side, (x + y) * 4 % 256)) for x in range(side))
+                   for y in range(side))
+    header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+OPAQUE_PALETTE = png_chunk(b"PLTE", bytes(range(0, 240, 20)))
+HOT_SPOT = png_chunk(b"tEXt", b"Tesselyn hot spot\0" + b"5,9")
 PALETTE = png_chunk(b"PLTE", bytes(range(48))) + png_chunk(b"tRNS", bytes((0, 128, 255)))
 
 SEEDS = {
@@ -115,6 +144,25 @@ SEEDS = {
     "grey-alpha.png": png(colour_type=4),
     "rgb-interlaced.png": png(colour_type=2, interlace=1),
     "wrong-size.png": png(side=16),
+    "48.png": png(side=48, colour_type=0),
+    "indexed-hot-spot.png": png(colour_type=3, depth=2, extra=OPAQUE_PALETTE + HOT_SPOT),
+    "indexed-16-hot-spot.png": png(side=16, colour_type=3, depth=2, extra=OPAQUE_PALETTE + HOT_SPOT),
+    "3-interlaced.png": png(side=3, colour_type=2, interlace=1),
+    "gradient.png": gradient_png(),
+    "gradient-40.png": gradient_png(40),
+    "rle8.bmp": rle_bitmap(8, RLE8),
+    "rle4.bmp": rle_bitmap(4, RLE4),
+    "rle8-top-down.bmp": rle_bitmap(8, RLE8, height=-32),
+    "top-down.bmp": bitmap(8)[:22] + struct.pack("<i", -32) + bitmap(8)[26:],
+    "16-bit.ico": directory([(32, dib(16))]),
+    "16-bit-565.ico": directory([(32, dib(16, fields=(0xF800, 0x07E0, 0x001F)))]),
+    "32-bit-fields.ico": directory([(32, dib(32, fields=(0xFF0000, 0xFF00, 0xFF)))]),
+    "32-bit-no-mask.ico": directory([(32, dib(32, mask=False))]),
+    "2-bit.ico": directory([(32, dib(2))]),
+    "no-32.ico": directory([(16, dib(32, side=16)), (48, dib(1, side=48))]),
+    "two-larger.ico": directory([(64, dib(1, side=64)), (40, dib(1, side=40)), (8, dib(4, side=8))]),
+    "4-bit-of-two.ico": directory([(16, dib(4, side=16)), (32, dib(4))]),
+    "24x24-cursor.cur": directory([(24, dib(24, side=24))], kind=2, hot=(20, 3)),
 }
 
 

@@ -160,15 +160,17 @@ TEST_F(BitmapImporterTest, WhiteBecomesFifteenAndTheRestTakeZeroToFourteen) {
 TEST_F(BitmapImporterTest, SixteenColoursAtMost) {
   struct Case {
     const char* label;
-    int used;   // distinct non-white entries the picture uses
-    int white;  // table entry that is white, or -1
+    int used;        // distinct non-white entries the picture uses
+    int white;       // table entry that is white, or -1
+    bool whiteUsed;  // by the top-right pixel
     bool loads;
   };
   const Case cases[] = {
-      {"16 entries, no white", 16, -1, true},
-      {"a 17th entry", 17, -1, false},
-      {"15 entries and white in the table, unused", 15, 200, true},
-      {"a 16th entry with white in the table, unused", 16, 200, false},
+      {"16 entries, no white", 16, -1, false, true},
+      {"a 17th entry", 17, -1, false, false},
+      {"15 entries and white", 15, 0, true, true},
+      {"a 16th entry beside white, which comes last", 16, 0, true, false},
+      {"16 entries and white in the table, unused", 16, 200, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -179,12 +181,13 @@ TEST_F(BitmapImporterTest, SixteenColoursAtMost) {
     // the middle of a row well up the picture.
     ForFileOrder(
         [&](int p, int x, int y) { b.index[size_t(y)][size_t(x)] = std::min(p / 37, c.used - 1) + 1; });
+    if (c.whiteUsed) b.index[0][31] = c.white;
     std::string message = Import(BitmapBytes(b));
     int last = 37 * (c.used - 1);  // the pixel where the last entry comes in
     if (c.loads) {
       EXPECT_EQ(message, ".BMP file loaded successfully");
       EXPECT_TRUE(LineRedrawn());
-      EXPECT_EQ(PaletteAt(15), (c.white >= 0 ? Rgb{255, 255, 255} : Distinct(16)));
+      EXPECT_EQ(PaletteAt(15), (c.whiteUsed ? Rgb{255, 255, 255} : Distinct(16)));
       continue;
     }
     EXPECT_EQ(message, "Too many colours (16 max)");
@@ -193,16 +196,16 @@ TEST_F(BitmapImporterTest, SixteenColoursAtMost) {
       int expected = p < last ? std::min(p / 37, c.used - 1) : -1;
       ASSERT_EQ(rig.ed.icon.cell[size_t(x)][size_t(y)], expected) << "pixel " << p;
     });
-    for (int i = 0; i < (c.white >= 0 ? 15 : 16); ++i) EXPECT_EQ(PaletteAt(i), Distinct(i + 1)) << i;
-    if (c.white >= 0) {
-      EXPECT_EQ(PaletteAt(15), (Rgb{255, 255, 255}));
+    for (int i = 0; i < (c.whiteUsed ? 15 : 16); ++i) EXPECT_EQ(PaletteAt(i), Distinct(i + 1)) << i;
+    if (c.whiteUsed) {
+      EXPECT_EQ(PaletteAt(15), (Rgb{255, 255, 255})) << "set before the pixels";
     }
     EXPECT_EQ(ShownAt(3), (Rgb{1, 2, 3})) << "the display is not programmed";
     EXPECT_FALSE(LineRedrawn());
   }
 }
 
-TEST_F(BitmapImporterTest, UnusedWhiteStillSetsFifteen) {
+TEST_F(BitmapImporterTest, UnusedWhiteTakesNoNumber) {
   BitmapSpec b;
   b.bits = 4;
   for (int k = 0; k < 16; ++k) b.table.push_back(k == 3 ? Rgb{255, 255, 255} : Distinct(k));
@@ -210,26 +213,29 @@ TEST_F(BitmapImporterTest, UnusedWhiteStillSetsFifteen) {
   for (const auto& column : rig.ed.icon.cell)
     for (int v : column) ASSERT_EQ(v, 0);
   EXPECT_EQ(PaletteAt(0), Distinct(0));
-  EXPECT_EQ(PaletteAt(15), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PaletteAt(15), (Rgb{4, 8, 12})) << "white is not used";
   EXPECT_EQ(PaletteAt(1), (Rgb{4, 8, 12})) << "unused numbers keep their colours";
 }
 
-TEST_F(BitmapImporterTest, EqualColoursInTwoEntriesTakeTwoNumbers) {
+// ImageMagick writes one entry per colour and alpha, so a colour can come
+// twice; the picture's colours count, not its entries.
+TEST_F(BitmapImporterTest, EntriesOfOneColourShareItsNumber) {
   BitmapSpec b;
-  b.bits = 4;
-  b.table = {{30, 20, 10}, {30, 20, 10}};
-  b.table.resize(16);
-  ForFileOrder([&](int p, int x, int y) { b.index[size_t(y)][size_t(x)] = p % 2; });
+  for (int k = 0; k < 32; ++k) b.table.push_back(k % 16 == 5 ? Rgb{255, 255, 255} : Distinct(k % 16));
+  // All 32 entries used: 16 colours, white among them.
+  ForFileOrder([&](int p, int x, int y) { b.index[size_t(y)][size_t(x)] = p % 32; });
   EXPECT_EQ(Import(BitmapBytes(b)), ".BMP file loaded successfully");
-  EXPECT_EQ(rig.ed.icon.cell[0][31], 0);
-  EXPECT_EQ(rig.ed.icon.cell[1][31], 1);
-  EXPECT_EQ(PaletteAt(0), (Rgb{30, 20, 10}));
-  EXPECT_EQ(PaletteAt(1), (Rgb{30, 20, 10}));
+  ForFileOrder([&](int p, int x, int y) {
+    int k = p % 16;
+    ASSERT_EQ(rig.ed.icon.cell[size_t(x)][size_t(y)], k == 5 ? 15 : k < 5 ? k : k - 1) << p;
+  });
+  EXPECT_EQ(PaletteAt(0), Distinct(0));
+  EXPECT_EQ(PaletteAt(14), Distinct(15));
 }
 
 TEST_F(BitmapImporterTest, AShortTableIsReadOnIntoThePixels) {
   // Two entries, so the 256-entry table runs on into the pixel data at 62:
-  // its first three bytes (pixels 255, 255, 255) make entry 2 white, and
+  // its first three bytes (pixels 255, 255, 255) make entry 2 white (unused), and
   // entry 255 is the four pixels from byte 1012 of the pixel data.
   BitmapSpec b;
   b.table = {{200, 0, 0}, {0, 200, 0}};
@@ -237,7 +243,7 @@ TEST_F(BitmapImporterTest, AShortTableIsReadOnIntoThePixels) {
     b.index[size_t(y)][size_t(x)] = p < 3 ? 255 : p >= 1012 && p < 1016 ? 1 : p % 2;
   });
   EXPECT_EQ(Import(BitmapBytes(b)), ".BMP file loaded successfully");
-  EXPECT_EQ(PaletteAt(15), (Rgb{255, 255, 255})) << "entry 2, made of pixel bytes, is white";
+  EXPECT_EQ(PaletteAt(15), (Rgb{4, 8, 12})) << "entry 2, made of pixel bytes, is white but unused";
   EXPECT_EQ(rig.ed.icon.cell[0][31], 0);
   EXPECT_EQ(PaletteAt(0), (Rgb{1, 1, 1})) << "entry 255, made of pixel bytes";
   EXPECT_EQ(rig.ed.icon.cell[3][31], 1) << "entry 1";
@@ -265,7 +271,6 @@ TEST_F(BitmapImporterTest, TheHeaderIsCheckedInOrder) {
       {"a 12-byte header", [](Bytes& b) { Put32(b, 14, 12); }, "Not a .BMP file"},
       {"a 108-byte header", [](Bytes& b) { Put32(b, 14, 108); }, "Not a .BMP file"},
       {"width of 16 M or more", [](Bytes& b) { b[21] = 1; }, "Not a .BMP file"},
-      {"top-down", [](Bytes& b) { Put32(b, 22, uint32_t(-32)); }, "Not a .BMP file"},
       {"two planes", [](Bytes& b) { b[26] = 2; }, "Not a .BMP file"},
       {"16 x 16",
        [](Bytes& b) {
@@ -280,12 +285,17 @@ TEST_F(BitmapImporterTest, TheHeaderIsCheckedInOrder) {
          b[28] = 24;
        },
        "The picture is too big (must be 32x32)"},
-      {"16 x 16 top-down: the header first",
+      {"16 x 16 top-down",
        [](Bytes& b) {
          Put32(b, 18, 16);
          Put32(b, 22, uint32_t(-16));
        },
-       "Not a .BMP file"},
+       "The picture is too big (must be 32x32)"},
+      {"a height below -16 M", [](Bytes& b) { Put32(b, 22, 0xFEFFFFE0u); }, "Not a .BMP file"},
+      {"RLE4 beside 8 bits", [](Bytes& b) { b[30] = 2; }, "Colour depth unsupported"},
+      {"bit fields", [](Bytes& b) { b[30] = 3; }, "Colour depth unsupported"},
+      {"JPEG data", [](Bytes& b) { b[30] = 4; }, "Colour depth unsupported"},
+      {"a compression past 255", [](Bytes& b) { b[31] = 1; }, "Colour depth unsupported"},
       {"1 bit", [](Bytes& b) { b[28] = 1; }, "Colour depth unsupported"},
       {"24 bits", [](Bytes& b) { b[28] = 24; }, "Colour depth unsupported"},
       {"16 bits", [](Bytes& b) { b[28] = 16; }, "Not a .BMP file"},
@@ -304,18 +314,79 @@ TEST_F(BitmapImporterTest, TheHeaderIsCheckedInOrder) {
   }
 }
 
-TEST_F(BitmapImporterTest, CompressedPicturesAreReadAsUncompressed) {
+// Run-length data for the pixels of `b`: each row as runs (RLE8) or as
+// two-pixel runs (RLE4), then an end of row; an end of picture last.
+Bytes RunLengthBytes(const BitmapSpec& b) {
+  Bytes data;
+  for (size_t row = 0; row < 32; ++row) {
+    const auto& line = b.index[31 - row];
+    for (size_t x = 0; x < 32;) {
+      size_t n = b.bits == 8 ? 1 : 2;
+      while (b.bits == 8 && x + n < 32 && line[x + n] == line[x]) ++n;
+      data.push_back(uint8_t(n));
+      data.push_back(uint8_t(b.bits == 8 ? line[x] : line[x] << 4 | line[x + 1]));
+      x += n;
+    }
+    data.insert(data.end(), {0, 0});
+  }
+  data.insert(data.end(), {0, 1});
+  return data;
+}
+
+Bytes Compressed(const BitmapSpec& b, const Bytes& data) {
+  Bytes bytes = BitmapBytes(b);
+  size_t at = 54 + 4 * b.table.size();
+  bytes.resize(at);
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  Put32(bytes, 2, uint32_t(bytes.size()));
+  Put32(bytes, 30, b.bits == 8 ? 1 : 2);
+  return bytes;
+}
+
+TEST_F(BitmapImporterTest, RunLengthAndTopDownPicturesLoad) {
   for (int bits : {4, 8}) {
-    SCOPED_TRACE(bits);
-    Mark();
     BitmapSpec b;
     b.bits = bits;
     for (int k = 0; k < 16; ++k) b.table.push_back(Distinct(k));
-    ForFileOrder([&](int p, int x, int y) { b.index[size_t(y)][size_t(x)] = p % 3; });
-    Bytes bytes = BitmapBytes(b);
-    Put32(bytes, 30, bits == 4 ? 2 : 1);  // run-length encoded, as the header says
-    EXPECT_EQ(Import(bytes), ".BMP file loaded successfully");
-    ForFileOrder([&](int p, int x, int y) { ASSERT_EQ(rig.ed.icon.cell[size_t(x)][size_t(y)], p % 3) << p; });
+    ForFileOrder([&](int p, int x, int y) { b.index[size_t(y)][size_t(x)] = (p / 5 + y) % 16; });
+    // Stored top row first: the same picture upside down in the file.
+    BitmapSpec flipped = b;
+    for (size_t y = 0; y < 32; ++y) flipped.index[y] = b.index[31 - y];
+    Bytes topDownFile = BitmapBytes(flipped);
+    Put32(topDownFile, 22, uint32_t(-32));
+    const std::pair<const char*, Bytes> kinds[] = {{"run-length", Compressed(b, RunLengthBytes(b))},
+                                                   {"top-down", topDownFile}};
+    for (const auto& [label, bytes] : kinds) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, " << label);
+      Mark();
+      ASSERT_EQ(Import(bytes), ".BMP file loaded successfully");
+      std::array<int, 16> number;
+      number.fill(-1);
+      int next = 0;
+      ForFileOrder([&](int, int x, int y) {
+        int entry = b.index[size_t(y)][size_t(x)];
+        if (number[size_t(entry)] < 0) number[size_t(entry)] = next++;
+        ASSERT_EQ(rig.ed.icon.cell[size_t(x)][size_t(y)], number[size_t(entry)]) << x << ", " << y;
+      });
+    }
+  }
+}
+
+TEST_F(BitmapImporterTest, BrokenRunLengthDataIsRefused) {
+  BitmapSpec b;
+  b.table = {{1, 2, 3}, {4, 5, 6}};
+  const std::pair<const char*, Bytes> cases[] = {
+      {"no end of picture", {32, 1, 0, 0}},
+      {"a run past the row's end", {33, 1, 0, 1}},
+      {"a jump below the picture", {0, 2, 0, 40, 0, 1}},
+      {"a literal past the data", {0, 5, 1, 1}},
+      {"nothing", {}},
+  };
+  for (const auto& [label, data] : cases) {
+    SCOPED_TRACE(label);
+    Mark();
+    EXPECT_EQ(Import(Compressed(b, data)), "Not a .BMP file");
+    ExpectUntouched();
   }
 }
 
@@ -328,8 +399,8 @@ TEST_F(BitmapImporterTest, AStatedSizeBelowThePixelOffsetReadsNoPixels) {
   for (const auto& column : rig.ed.icon.cell)
     for (int v : column) ASSERT_EQ(v, -1);
   EXPECT_EQ(PaletteAt(0), (Rgb{4, 8, 12}));
-  EXPECT_EQ(PaletteAt(15), (Rgb{255, 255, 255}));
-  EXPECT_EQ(ShownAt(15), (Rgb{63, 63, 63})) << "programmed all the same";
+  EXPECT_EQ(PaletteAt(15), (Rgb{4, 8, 12})) << "no pixel uses white";
+  EXPECT_EQ(ShownAt(15), (Rgb{1, 2, 3})) << "programmed all the same";
   EXPECT_TRUE(LineRedrawn());
 }
 

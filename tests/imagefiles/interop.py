@@ -257,6 +257,82 @@ def bitmaps_pillow(probe, work):
     check_import("Pillow greyscale", probe_load(probe, target), picture)
 
 
+def write_bmp(path, table, rows, bits, compression=0, data=None, top_down=False):
+    """A BMP3 file: `rows` of table indices, top row first, stored bottom
+    row first (or top row first), or the given compressed `data`."""
+    if data is None:
+        stored = rows if top_down else rows[::-1]
+        data = b""
+        for row in stored:
+            line = bytes(row) if bits == 8 else bytes(row[x] << 4 | row[x + 1] for x in range(0, 32, 2))
+            data += line
+    tab = b"".join(bytes([b, g, r, 0]) for r, g, b in table)
+    offset = 54 + len(tab)
+    header = b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset)
+    header += struct.pack("<IiiHHIIiiII", 40, 32, -32 if top_down else 32, 1, bits, compression, len(data), 0, 0,
+                          len(table), len(table))
+    with open(path, "wb") as f:
+        f.write(header + tab + data)
+
+
+def rle4_data(rows):
+    """RLE4: each row as a 4-pixel literal, two-pixel runs and a one-pixel
+    run, then an end of row. (Pillow 9.4 misreads literals of odd length,
+    so none is written here.)"""
+    data = b""
+    for row in rows[::-1]:
+        data += bytes([0, 4, row[0] << 4 | row[1], row[2] << 4 | row[3]])
+        for x in range(4, 30, 2):
+            data += bytes([2, row[x] << 4 | row[x + 1]])
+        data += bytes([1, row[30] << 4, 1, row[31] << 4]) + b"\0\0"
+    return data + b"\0\1"
+
+
+def bitmaps_compressed(probe, work):
+    """Run-length, top-down and repeated-colour bitmaps, compared with
+    Pillow's decoding; the colours numbered by value."""
+    need_pillow()
+    convert = convert_program()
+    colours = VGA[:14] + [(255, 255, 255)]
+    picture = random_picture(11, colours)
+    rows = [[colours.index(p[:3]) for p in row] for row in picture]
+    cases = []
+    # ImageMagick's RLE8, from a palette PNG.
+    palette = os.path.join(work, "palette.png")
+    write_palette_png(picture, colours, palette)
+    rle8 = os.path.join(work, "rle8.bmp")
+    run([convert, palette, "-compress", "RLE", "BMP3:" + rle8])
+    cases.append(("ImageMagick RLE8", rle8, 1))
+    rle4 = os.path.join(work, "rle4.bmp")
+    write_bmp(rle4, colours + [(0, 0, 0)], rows, 4, compression=2, data=rle4_data(rows))
+    cases.append(("RLE4", rle4, 2))
+    top = os.path.join(work, "top.bmp")
+    write_bmp(top, colours, rows, 8, top_down=True)
+    cases.append(("top-down", top, 0))
+    # Every colour twice in the table, both used: 15 colours, 30 entries.
+    twice = os.path.join(work, "twice.bmp")
+    doubled = [[i + 15 * ((x + y) % 2) for x, i in enumerate(row)] for y, row in enumerate(rows)]
+    write_bmp(twice, colours + colours, doubled, 8)
+    cases.append(("repeated colours", twice, 0))
+    for label, path, compression in cases:
+        with open(path, "rb") as f:
+            head = f.read(34)
+        if struct.unpack("<I", head[30:34])[0] != compression:
+            raise Failure("%s: compression %d" % (label, struct.unpack("<I", head[30:34])[0]))
+        expected = read_with_pillow_at(path, (32, 32))
+        editor = probe_load(probe, path)
+        check_import(label, editor, expected)
+        numbers = {c for row in editor.rows for c in row}
+        if len(numbers) != len({p[:3] for row in expected for p in row}):
+            raise Failure("%s: %d numbers for %d colours" % (label, len(numbers), len(colours)))
+    # Broken run-length data is refused.
+    broken = os.path.join(work, "broken.bmp")
+    write_bmp(broken, colours, rows, 8, compression=1, data=b"\x40\x01\0\1")
+    editor = probe_load(probe, broken)
+    if editor.message != "Not a .BMP file":
+        raise Failure("broken RLE8: %r" % editor.message)
+
+
 # --- icons written by other programs ---------------------------------------
 
 
@@ -510,30 +586,90 @@ def read_with_icotool(path, work):
 # --- icons, cursors and PNG files of today's programs ----------------------
 
 
-def read_32x32_with_pillow(path):
-    """The 32 x 32 image of a file as Pillow decodes it, RGBA rows."""
+def read_with_pillow_at(path, size):
+    """The image of that size in a file as Pillow decodes it, RGBA rows."""
     need_pillow()
     im = Image.open(path)
-    if im.format == "ICO":
-        im = im.ico.getimage((32, 32))
-    if im.size != (32, 32):
+    if im.format in ("ICO", "CUR") and hasattr(im, "ico"):
+        im = im.ico.getimage(size)
+    if im.size != size:
         raise Failure("Pillow reads %s as %s" % (path, im.size))
     data = list(im.convert("RGBA").getdata())
-    return [data[32 * y:32 * y + 32] for y in range(32)]
+    w = size[0]
+    return [data[w * y:w * y + w] for y in range(size[1])]
 
 
-def check_as_pillow_reads(what, editor, path, renumbered):
-    """Cell for cell as Pillow decodes the file: alpha below 128 is a
-    transparent cell, any other pixel its colour; a converted picture also
-    follows the importer's numbering (white 15, others by first use)."""
-    expected = read_32x32_with_pillow(path)
+def fit_to_grid(rows):
+    """The README's rule for other sizes: a larger picture is averaged down
+    (colour weighted by alpha) until its longer side is 32, a smaller one
+    enlarged by the largest whole factor; centred, transparent around."""
+    h, w = len(rows), len(rows[0])
+    longer = max(w, h)
+    if longer <= 32:
+        f = 32 // longer
+        fw, fh = w * f, h * f
+    else:
+        f = 0
+        fw = 32 if w == longer else max(1, (w * 32 + longer // 2) // longer)
+        fh = 32 if h == longer else max(1, (h * 32 + longer // 2) // longer)
+    left, top = (32 - fw) // 2, (32 - fh) // 2
+    out = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
+
+    def span(t, n, m):
+        return range(t * n // m, min(n, ((t + 1) * n + m - 1) // m))
+
+    def overlap(s, n, t, m):
+        return max(0, min((s + 1) * m, (t + 1) * n) - max(s * m, t * n))
+
+    for ty in range(fh):
+        for tx in range(fw):
+            if f:
+                out[top + ty][left + tx] = rows[ty // f][tx // f]
+                continue
+            weight = alpha = 0
+            sums = [0, 0, 0]
+            for y in span(ty, h, fh):
+                wy = overlap(y, h, ty, fh)
+                for x in span(tx, w, fw):
+                    wt = wy * overlap(x, w, tx, fw)
+                    p = rows[y][x]
+                    weight += wt
+                    alpha += wt * p[3]
+                    for c in range(3):
+                        sums[c] += wt * p[3] * p[c]
+            if alpha:
+                out[top + ty][left + tx] = tuple((v + alpha // 2) // alpha for v in sums) + (
+                    (alpha + weight // 2) // weight,)
+    return out
+
+
+def distance(a, b):
+    return sum((a[i] - b[i]) ** 2 for i in range(3))
+
+
+def check_as_pillow_reads(what, editor, path, renumbered, size=(32, 32)):
+    """Cell for cell as Pillow decodes the file, fitted to the grid: alpha
+    below 128 is a transparent cell, any other pixel its colour; with more
+    than 16 colours, the nearest of at most 16 (white kept). A converted
+    picture also follows the importer's numbering (white 15, others by
+    first use)."""
+    expected = fit_to_grid(read_with_pillow_at(path, size))
+    colours = {p[:3] for row in expected for p in row if p[3] >= 128}
+    shown = {editor.palette[c] for row in editor.rows for c in row if c >= 0}
+    reduced = len(colours) > 16
+    if reduced and (len(shown) > 16 or ((255, 255, 255) in colours) != ((255, 255, 255) in shown)):
+        raise Failure("%s: reduced to %d colours %s" % (what, len(shown), sorted(shown)))
     for y in range(32):
         for x in range(32):
             e, cell = expected[y][x], editor.rows[y][x]
             if (e[3] < 128) != (cell < 0):
                 raise Failure("%s: (%d, %d) is cell %d, Pillow has %s" % (what, x, y, cell, e))
-            if cell >= 0 and editor.palette[cell] != e[:3]:
+            if cell < 0:
+                continue
+            if not reduced and editor.palette[cell] != e[:3]:
                 raise Failure("%s: (%d, %d) shows %s, Pillow has %s" % (what, x, y, editor.palette[cell], e))
+            if reduced and distance(e, editor.palette[cell]) != min(distance(e, c) for c in shown):
+                raise Failure("%s: (%d, %d) shows %s, not the nearest to %s" % (what, x, y, editor.palette[cell], e))
     if renumbered:
         check_numbering(what, editor)
 
@@ -639,6 +775,18 @@ def pillow_icon(work, sources, target):
     Image.open(sources[0]).save(target, format="ICO", sizes=[(16, 16), (32, 32)])
 
 
+def pillow_icon_sizes(*sizes, **options):
+    def make(work, sources, target):
+        Image.open(sources[0]).save(target, format="ICO", sizes=list(sizes), **options)
+    return make
+
+
+def pillow_png_size(size):
+    def make(work, sources, target):
+        Image.open(sources[0]).resize(size, Image.NEAREST).save(target, format="PNG")
+    return make
+
+
 def pillow_png(mode):
     def make(work, sources, target):
         im = Image.open(sources[0])
@@ -653,6 +801,8 @@ def pillow_png(mode):
 GREYS = [(v, v, v) for v in range(0, 256, 20)]  # 13 levels, white not among them
 TWO = [(0, 0, 0), (255, 255, 255)]
 SEVENTEEN = [(i * 15, 255 - i * 15, (i * 71) % 256) for i in range(17)]
+HUNDRED = [(i * 37 % 256, i * 101 % 256, i * 13 % 256) for i in range(100)]
+MANY = [(i % 32 * 8, i // 32 * 8, (i * 5) % 256) for i in range(1024)]
 
 # label, maker, colours, sizes, picture options, expected message.
 FOREIGN = [
@@ -679,9 +829,29 @@ FOREIGN = [
      "PNG file loaded successfully"),
     ("ImageMagick PNG 16 bits a sample", convert_png("PNG64", "-depth", "16"), VGA[2:14], (32,), {},
      "PNG file loaded successfully"),
-    ("icotool 16 x 16 only", icotool_icon("-b", "32"), VGA, (16,), {}, "The picture is too big (must be 32x32)"),
-    ("ImageMagick 17 colours", convert_icon(), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
-    ("Pillow PNG 17 colours", pillow_png("RGBA"), SEVENTEEN, (32,), {}, "Too many colours (16 max)"),
+    ("icotool 16 x 16 only", icotool_icon("-b", "32"), VGA, (16,), {}, "Icon loaded, scaled from 16x16"),
+    ("ImageMagick 17 colours", convert_icon(), SEVENTEEN, (32,), {}, "Icon loaded, reduced to 16 colours"),
+    ("Pillow PNG 17 colours", pillow_png("RGBA"), SEVENTEEN, (32,), {}, "PNG file loaded, reduced to 16 colours"),
+    ("Pillow PNG 100 colours", pillow_png("RGB"), HUNDRED, (32,), {}, "PNG file loaded, reduced to 16 colours"),
+    ("ImageMagick 1,024 colours and white", convert_icon(), MANY[:900] + [(255, 255, 255)], (32,), {},
+     "Icon loaded, reduced to 16 colours"),
+    ("ImageMagick 1,024 colours", convert_icon(), MANY, (32,), {}, "Icon loaded, reduced to 16 colours"),
+    ("Pillow 256 x 256", pillow_icon_sizes((256, 256)), VGA[1:], (256,), {}, "Icon loaded, scaled from 256x256"),
+    ("Pillow 32-bit without a mask", pillow_icon_sizes((32, 32), bitmap_format="bmp"), VGA[1:], (32,), {},
+     "Icon loaded, converted from 32-bit"),
+    ("Pillow 1 x 1", pillow_icon_sizes((1, 1)), VGA, (1,), {}, "Icon loaded, scaled from 1x1"),
+    ("Pillow 24 x 24", pillow_icon_sizes((24, 24)), VGA, (24,), {}, "Icon loaded, scaled from 24x24"),
+    ("Pillow 31 x 31", pillow_icon_sizes((31, 31)), VGA, (31,), {}, "Icon loaded, scaled from 31x31"),
+    ("Pillow 33 x 33", pillow_icon_sizes((33, 33)), VGA, (33,), {}, "Icon loaded, scaled from 33x33"),
+    ("Pillow 40 x 40", pillow_icon_sizes((40, 40)), VGA, (40,), {}, "Icon loaded, scaled from 40x40"),
+    ("Pillow 64 x 64, bitmaps", pillow_icon_sizes((64, 64), bitmap_format="bmp"), VGA, (64,), {},
+     "Icon loaded, scaled from 64x64"),
+    ("Pillow 16, 48 and 256", pillow_icon_sizes((16, 16), (48, 48), (256, 256)), VGA[2:], (256,), {},
+     "Icon loaded, scaled from 48x48"),
+    ("Pillow PNG 48 x 24", pillow_png_size((48, 24)), VGA, (32,), {}, "PNG file loaded, scaled from 48x24"),
+    ("Pillow PNG 10 x 3", pillow_png_size((10, 3)), VGA, (32,), {}, "PNG file loaded, scaled from 10x3"),
+    ("ImageMagick PNG 3 x 3 interlaced", convert_png("PNG32", "-interlace", "PNG"), VGA, (3,), {},
+     "PNG file loaded, scaled from 3x3"),
 ]
 
 
@@ -695,8 +865,11 @@ def foreign_files(probe, work):
         if editor.message != message:
             raise Failure("%s: %r, expected %r" % (label, editor.message, message))
         if "loaded" in message:
+            size = (32, 32)
+            if "scaled from " in message:
+                size = tuple(int(v) for v in message.split("scaled from ")[1].split("x"))
             in_file_order = "(32x32 of" in message or label.endswith("paletted")
-            check_as_pillow_reads(label, editor, target, renumbered=not in_file_order)
+            check_as_pillow_reads(label, editor, target, not in_file_order, size)
             if label.endswith("paletted"):
                 check_file_order(label, editor, target)
             if editor.hotspot != (0, 0):
@@ -708,22 +881,26 @@ def foreign_cursors(probe, work):
     icotool = need_icotool()
     # A 4-bit cursor is read at fixed offsets, a 32-bit one through its
     # directory; both keep the hot spot. One off the grid is dropped.
-    cases = [("4", (5, 9), "Loaded successfully", (5, 9)),
-             ("32", (5, 9), "Cursor loaded, converted from 32-bit", (5, 9)),
-             ("32", (40, 3), "Cursor loaded, converted from 32-bit", (0, 0))]
-    for seed, (bits, spot, message, expected_spot) in enumerate(cases):
-        source = save_png(picture_of(seed, VGA[1:]), work, "cursor.png")
+    # A cursor of another size moves its hot spot with the picture.
+    cases = [("4", (5, 9), "Loaded successfully", (5, 9), 32),
+             ("32", (5, 9), "Cursor loaded, converted from 32-bit", (5, 9), 32),
+             ("32", (40, 3), "Cursor loaded, converted from 32-bit", (0, 0), 32),
+             ("32", (5, 9), "Cursor loaded, scaled from 16x16", (10, 18), 16),
+             ("32", (47, 6), "Cursor loaded, scaled from 48x48", (31, 4), 48)]
+    for seed, (bits, spot, message, expected_spot, size) in enumerate(cases):
+        source = save_png(picture_of(seed, VGA[1:], size), work, "cursor.png")
         target = os.path.join(work, "made.cur")
         run([icotool, "-c", "--cursor", "-b", bits, "-X", str(spot[0]), "-Y", str(spot[1]), "-o", target, source])
         editor = probe_load(probe, target)
         if editor.message != message or editor.hotspot != expected_spot:
             raise Failure("%s-bit cursor at %s: %r, hot spot %s" % (bits, spot, editor.message, editor.hotspot))
-        check_as_pillow_reads(bits + "-bit cursor", editor, source, renumbered=bits != "4")
+        check_as_pillow_reads(bits + "-bit cursor", editor, source, bits != "4", (size, size))
 
 
 CHECKS = {
     "bitmaps-imagemagick": bitmaps_imagemagick,
     "bitmaps-pillow": bitmaps_pillow,
+    "bitmaps-compressed": bitmaps_compressed,
     "icons-imagemagick": icons_imagemagick,
     "icons-icotool": icons_icotool,
     "saved-pillow": lambda probe, work: saved_icons(probe, work, read_with_pillow),

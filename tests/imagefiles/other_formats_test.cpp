@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/start_up.h"
@@ -33,14 +34,16 @@ using Mask = std::function<bool(size_t x, size_t y)>;
 const Mask NoMask = [](size_t, size_t) { return false; };
 
 // An icon entry's bitmap: header, table, colour rows and mask, bottom row
-// first, `side` pixels square.
+// first, `side` pixels wide and `high` (else `side`) high.
 Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::vector<uint32_t>& table = {},
-          size_t side = 32) {
-  size_t rowBytes = (side * size_t(bits) + 31) / 32 * 4, maskRow = (side + 31) / 32 * 4;
+          size_t side = 32, size_t high = 0) {
+  size_t width = side;
+  side = high ? high : side;
+  size_t rowBytes = (width * size_t(bits) + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
   size_t tableAt = 40, pixelsAt = tableAt + 4 * table.size(), maskAt = pixelsAt + side * rowBytes;
   Bytes b(maskAt + side * maskRow, 0);
   Put32(b, 0, 40);
-  Put32(b, 4, uint32_t(side));
+  Put32(b, 4, uint32_t(width));
   Put32(b, 8, uint32_t(2 * side));
   Put16(b, 12, 1);
   Put16(b, 14, uint32_t(bits));
@@ -49,7 +52,7 @@ Bytes Dib(int bits, const Pixel& pixel, const Mask& mask = NoMask, const std::ve
   for (size_t y = 0; y < side; ++y) {
     uint8_t* row = &b[pixelsAt + (side - 1 - y) * rowBytes];
     uint8_t* m = &b[maskAt + (side - 1 - y) * maskRow];
-    for (size_t x = 0; x < side; ++x) {
+    for (size_t x = 0; x < width; ++x) {
       uint32_t v = pixel(x, y);
       if (bits >= 16) {
         for (size_t k = 0; k < size_t(bits) / 8; ++k) row[x * size_t(bits) / 8 + k] = uint8_t(v >> (8 * k));
@@ -90,7 +93,7 @@ Bytes IconFile(const std::vector<Entry>& entries, uint16_t type = 1) {
 // any more chunks (type, data) before the pixels.
 Bytes IndexedPng(const std::vector<uint32_t>& entries,
                  const std::function<uint8_t(size_t x, size_t y)>& index,
-                 const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+                 const std::vector<std::pair<std::string, std::string>>& extra = {}, uint32_t side = 32) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto put32 = [](Bytes& b, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
@@ -103,16 +106,16 @@ Bytes IndexedPng(const std::vector<uint32_t>& entries,
     put32(png, Crc32(png.data() + start, png.size() - start));
   };
   Bytes header, colours, alpha, rows;
-  put32(header, 32);
-  put32(header, 32);
+  put32(header, side);
+  put32(header, side);
   header.insert(header.end(), {8, 3, 0, 0, 0});
   for (uint32_t e : entries) {
     colours.insert(colours.end(), {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e)});
     alpha.push_back(uint8_t(e >> 24));
   }
-  for (size_t y = 0; y < 32; ++y) {
+  for (size_t y = 0; y < side; ++y) {
     rows.push_back(0);
-    for (size_t x = 0; x < 32; ++x) rows.push_back(index(x, y));
+    for (size_t x = 0; x < side; ++x) rows.push_back(index(x, y));
   }
   chunk("IHDR", header);
   chunk("PLTE", colours);
@@ -177,7 +180,8 @@ TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
   const Entry eight{32, 32, 1, 8, Dib(8, plain(1), NoMask, {White, Green})};
   const Entry four{32, 32, 1, 4, Dib(4, plain(1), NoMask, {Red, Blue})};
   const Entry deep{32, 32, 1, 32, Dib(32, plain(0xFF000000 | Green))};
-  const Entry sixteen{32, 32, 1, 16, Dib(16, plain(0))};
+  Entry seven{32, 32, 1, 7, Dib(8, plain(0))};
+  Put16(seven.data, 14, 7);  // 7 bits per pixel
   struct Case {
     const char* label;
     std::vector<Entry> entries;
@@ -189,8 +193,8 @@ TEST_F(OtherFormatsTest, TheThirtyTwoSquareImageIsChosen) {
       {"else the most bits", {large, eight, deep, small}, "Icon loaded, converted from 32-bit", Green},
       {"8-bit", {eight}, "Icon loaded, converted from 8-bit", Green},
       {"a single 4-bit image read by its directory", {four}, "Icon loaded successfully", Blue},
-      {"a depth that cannot be read", {small, sixteen}, "Colour depth unsupported", 0},
-      {"no 32 x 32 image", {small, large}, "The picture is too big (must be 32x32)", 0},
+      {"a depth that cannot be read is passed over", {seven, small}, "Icon loaded, scaled from 16x16", Red},
+      {"no 32 x 32 image: the larger one", {small, large}, "Icon loaded, scaled from 48x48", Red},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -219,7 +223,8 @@ TEST_F(OtherFormatsTest, AFourBitImageKeepsItsTableOrder) {
 }
 
 // White is 15; the others by first use from the bottom left; unused palette
-// entries keep their values; a 17th colour (a 16th beside white) is refused.
+// entries keep their values; a 17th colour (a 16th beside white) makes the
+// colours reduced.
 TEST_F(OtherFormatsTest, ConvertedColoursFollowTheImportersRule) {
   // The k-th pixel from the bottom left has its own colour for k < n, and
   // the first pixel's colour after that; white, if any, is the top-left one.
@@ -242,11 +247,10 @@ TEST_F(OtherFormatsTest, ConvertedColoursFollowTheImportersRule) {
     SetUp();
     std::string message = Load(IconFile({{32, 32, 1, 24, Dib(24, colours(c.colours, c.white))}}));
     if (!c.loads) {
-      EXPECT_EQ(message, "Too many colours (16 max)");
-      for (const auto& column : rig.ed.icon.cell)
-        for (int v : column) ASSERT_EQ(v, 9);
-      EXPECT_EQ(rig.ed.palette.entry[0].level, (std::array<int32_t, 3>{1, 2, 3}));
-      EXPECT_EQ(s.HotSpotX, 7);
+      EXPECT_EQ(message, "Icon loaded, reduced to 16 colours");
+      if (c.white) {
+        EXPECT_EQ(rig.ed.icon.cell[0][0], 15);
+      }
       continue;
     }
     EXPECT_EQ(message, "Icon loaded, converted from 24-bit");
@@ -384,7 +388,7 @@ TEST_F(OtherFormatsTest, AnIndexedPngKeepsItsOrderWhereItFits) {
        {},
        {},
        loaded},
-      {"seventeen used", twenty, seventeenUsed, {}, {}, "Too many colours (16 max)"},
+      {"seventeen used", twenty, seventeenUsed, {}, {}, "PNG file loaded, reduced to 16 colours"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -434,6 +438,30 @@ TEST_F(OtherFormatsTest, OnlyOurOwnWellFormedTextGivesAPngAHotSpot) {
   }
 }
 
+// In a picture of another size the hot spot moves with the picture, or is
+// dropped when it lies off it.
+TEST_F(OtherFormatsTest, AFittedPngsHotSpotMovesWithIt) {
+  const std::string key = std::string("Tesselyn hot spot") + '\0';
+  struct Case {
+    uint32_t side;
+    std::string spot;
+    const char* message;
+    int x, y;
+  };
+  const Case cases[] = {{16, "5,9", "PNG file loaded, scaled from 16x16", 10, 18},
+                        {24, "0,23", "PNG file loaded, scaled from 24x24", 4, 27},
+                        {16, "16,0", "PNG file loaded, scaled from 16x16", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    SetUp();
+    Bytes png = IndexedPng(
+        {0xFF000000 | Red}, [](size_t, size_t) { return 0; }, {{"tEXt", key + c.spot}}, c.side);
+    ASSERT_EQ(Load(png), c.message);
+    EXPECT_EQ(s.HotSpotX, c.x);
+    EXPECT_EQ(s.HotSpotY, c.y);
+  }
+}
+
 // The colour table's length and the mask's place bound what is read.
 TEST_F(OtherFormatsTest, ATableShortOfItsIndicesGivesBlackAndAShortMaskIsRefused) {
   // 8 bits, a table of two: index 2 would be the first pixel bytes.
@@ -447,15 +475,154 @@ TEST_F(OtherFormatsTest, ATableShortOfItsIndicesGivesBlackAndAShortMaskIsRefused
             "Icon loaded successfully");
   EXPECT_EQ(ColourOf(3, 0), 0u);
   EXPECT_EQ(ColourOf(2, 0), Blue);
-  // The mask's last byte must be in the entry.
+  // The mask's last byte must be in the entry (a 32-bit image may leave
+  // the whole mask out: its alpha decides).
   for (size_t cut : {0, 1}) {
     SCOPED_TRACE(cut);
     SetUp();
-    Bytes dib = Dib(32, [](size_t, size_t) { return 0xFF00FF00u; });
+    Bytes dib = Dib(24, [](size_t, size_t) { return 0x00FF00u; });
     dib.resize(dib.size() - cut);
-    EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}})),
-              cut == 0 ? "Icon loaded, converted from 32-bit" : "Not a recognized icon format");
+    EXPECT_EQ(Load(IconFile({{32, 32, 1, 24, dib}})),
+              cut == 0 ? "Icon loaded, converted from 24-bit" : "Not a recognized icon format");
   }
+}
+
+// Without a 32 x 32 image: the smallest larger one, else the largest
+// smaller one, fitted to the grid. Each picture here is a grid of 2 x 2
+// blocks of its own colours, so a whole factor of enlarging or reducing
+// keeps its colours exact.
+TEST_F(OtherFormatsTest, OtherSizesAreFittedToTheGrid) {
+  auto blocks = [](size_t scale) {
+    return [scale](size_t x, size_t y) {
+      return 0xFF000000u | uint32_t((x / scale) % 4 * 0x40 + (y / scale) % 4);
+    };
+  };
+  auto entry = [&](size_t w, size_t h, size_t scale) {
+    return Entry{uint8_t(w), uint8_t(h), 1, 32, Dib(32, blocks(scale), NoMask, {}, w, h)};
+  };
+  struct Case {
+    std::vector<Entry> entries;
+    const char* message;
+    size_t left, top, width, height;  // where the picture lands
+    size_t scale;                     // cells a source block covers
+  };
+  const Case cases[] = {
+      {{entry(1, 1, 1)}, "Icon loaded, scaled from 1x1", 0, 0, 32, 32, 32},
+      {{entry(16, 16, 1), entry(8, 8, 1)}, "Icon loaded, scaled from 16x16", 0, 0, 32, 32, 2},
+      {{entry(24, 24, 1)}, "Icon loaded, scaled from 24x24", 4, 4, 24, 24, 1},
+      {{entry(31, 31, 1)}, "Icon loaded, scaled from 31x31", 0, 0, 31, 31, 1},
+      {{entry(256, 256, 16), entry(64, 64, 4), entry(16, 16, 1)},
+       "Icon loaded, scaled from 64x64",
+       0,
+       0,
+       32,
+       32,
+       2},
+      {{entry(48, 48, 3), entry(256, 256, 8)}, "Icon loaded, scaled from 48x48", 0, 0, 32, 32, 2},
+      {{entry(16, 8, 1)}, "Icon loaded, scaled from 16x8", 0, 8, 32, 16, 2},
+      {{entry(64, 32, 2)}, "Icon loaded, scaled from 64x32", 0, 8, 32, 16, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    ASSERT_EQ(Load(IconFile(c.entries)), c.message);
+    for (size_t y = 0; y < 32; ++y)
+      for (size_t x = 0; x < 32; ++x) {
+        bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+        uint32_t expected = inside ? blocks(c.scale)(x - c.left, y - c.top) & 0xFFFFFF : 0xFF000000u;
+        ASSERT_EQ(ColourOf(x, y), expected) << x << ", " << y;
+      }
+  }
+}
+
+// Sizes that do not divide: averaged colours, reduced to 16.
+TEST_F(OtherFormatsTest, AveragedPicturesAreReduced) {
+  auto stripes = [](size_t x, size_t y) {
+    return 0xFF000000u | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3);
+  };
+  for (size_t side : {33, 40}) {
+    SCOPED_TRACE(side);
+    SetUp();
+    ASSERT_EQ(Load(IconFile({{uint8_t(side), uint8_t(side), 1, 32, Dib(32, stripes, NoMask, {}, side)}})),
+              "Icon loaded, scaled from " + std::to_string(side) + "x" + std::to_string(side));
+    std::set<uint32_t> colours;
+    for (size_t x = 0; x < 32; ++x)
+      for (size_t y = 0; y < 32; ++y) colours.insert(ColourOf(x, y));
+    EXPECT_EQ(colours.size(), 16u);
+  }
+}
+
+TEST_F(OtherFormatsTest, ACursorsHotSpotMovesWithItsPicture) {
+  struct Case {
+    size_t side;
+    uint16_t x, y;
+    int hotX, hotY;
+  };
+  const Case cases[] = {{16, 3, 15, 6, 30}, {48, 47, 6, 31, 4}, {24, 24, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    Bytes dib = Dib(
+        32, [](size_t, size_t) { return 0xFF00FF00u; }, NoMask, {}, c.side);
+    ASSERT_TRUE(LoadSucceeded(Load(IconFile({{uint8_t(c.side), uint8_t(c.side), c.x, c.y, dib}}, 2))));
+    EXPECT_EQ(s.HotSpotX, c.hotX);
+    EXPECT_EQ(s.HotSpotY, c.hotY);
+  }
+}
+
+// 16-bit images (5-5-5, or 5-6-5 by bit fields) and 32-bit ones without the
+// mask that their height promises.
+TEST_F(OtherFormatsTest, SixteenBitAndMasklessImagesLoad) {
+  auto five = [](size_t x, size_t) { return uint32_t(x == 0 ? 0x7C00 : x == 1 ? 0x03E0 : 0x0421); };
+  auto sixFive = [](size_t x, size_t) { return uint32_t(x == 0 ? 0xF800 : x == 1 ? 0x07E0 : 0x0020); };
+  Bytes fields = Dib(16, sixFive);
+  Put32(fields, 16, 3);
+  const uint8_t masks[] = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+  fields.insert(fields.begin() + 40, std::begin(masks), std::end(masks));
+  Bytes maskless = Dib(32, [](size_t x, size_t) { return x == 0 ? 0x00FF0000u : 0xFF0000FFu; });
+  maskless.resize(40 + 32 * 32 * 4);
+  struct Case {
+    const char* label;
+    Bytes dib;
+    const char* message;
+    std::array<uint32_t, 3> colours;  // of columns 0, 1, 2
+  };
+  const Case cases[] = {
+      {"5-5-5", Dib(16, five), "Icon loaded, converted from 16-bit", {Red, Green, 0x080808}},
+      {"5-6-5", fields, "Icon loaded, converted from 16-bit", {Red, Green, 0x000400}},
+      {"32-bit, no mask", maskless, "Icon loaded, converted from 32-bit", {0xFF000000u, Blue, Blue}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    EXPECT_EQ(Load(IconFile({{32, 32, 1, 16, c.dib}})), c.message);
+    for (size_t x = 0; x < 3; ++x) EXPECT_EQ(ColourOf(x, 9), c.colours[x]) << x;
+  }
+}
+
+TEST_F(OtherFormatsTest, ManyColoursAreReducedInPngFilesAndIcons) {
+  Bytes dib =
+      Dib(32, [](size_t x, size_t y) { return 0xFF000000u | uint32_t(x * 8) << 8 | uint32_t(y * 8); });
+  EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}})), "Icon loaded, reduced to 16 colours");
+  EXPECT_EQ(Load(IconFile({{32, 32, 1, 32, dib}}, 2)), "Cursor loaded, reduced to 16 colours");
+  std::set<uint32_t> colours;
+  for (size_t x = 0; x < 32; ++x)
+    for (size_t y = 0; y < 32; ++y) colours.insert(ColourOf(x, y));
+  EXPECT_EQ(colours.size(), 16u);
+}
+
+// A PNG file's size limit leaves room for large metadata.
+TEST_F(OtherFormatsTest, APngWithLargeMetadataLoads) {
+  Rig source;
+  StartUp(source.ed);
+  Bytes png = EncodePng(PictureOf(source.ed));
+  Bytes text = {0, 0, 0, 0, 't', 'E', 'X', 't', 'k', 0};
+  text.resize(8 + (2u << 20), 'x');
+  uint32_t length = uint32_t(text.size() - 8);
+  for (size_t i = 0; i < 4; ++i) text[i] = uint8_t(length >> (24 - 8 * i));
+  uint32_t crc = Crc32(text.data() + 4, text.size() - 4);
+  for (size_t i = 0; i < 4; ++i) text.push_back(uint8_t(crc >> (24 - 8 * i)));
+  png.insert(png.begin() + 33, text.begin(), text.end());  // after the header chunk
+  EXPECT_EQ(Load(png), "PNG file loaded successfully");
 }
 
 // Broken files: refused with nothing changed, not even what is shown.
@@ -472,6 +639,8 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   Bytes pngIcon = IconFile({{32, 32, 1, 32, png}});
   pngIcon.resize(pngIcon.size() - 20);
   Bytes pngIconEntry = IconFile({{32, 32, 1, 32, Bytes(png.begin(), png.end() - 20)}});
+  Bytes pngBadCrc = IconFile({{32, 32, 1, 32, png}});
+  pngBadCrc[22 + 29] ^= 1;
   Bytes hugeCount = good;
   Put16(hugeCount, 4, 0xFFFF);
   Bytes reserved = good;
@@ -501,6 +670,8 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
       {"PNG signature alone", Bytes(png.begin(), png.begin() + 8), "Not a recognized icon format"},
       {"text of 800 bytes", Bytes(text.begin(), text.end()), "Not a recognized icon format"},
       {"empty file", Bytes{}, "Not a recognized icon format"},
+      {"a 12-byte bitmap header", withEntry(22, 12), "Not a recognized icon format"},
+      {"a PNG entry whose header CRC is wrong", pngBadCrc, "Not a recognized icon format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -177,7 +177,8 @@ TEST(PngDecoder, BrokenOrWrongSizedFilesAreRefused) {
   const Case cases[] = {
       {"good", good, PngOutcome::Decoded},
       {"1 x 1", Png(1, 1, 8, 6, {0, 1, 2, 3, 4}), PngOutcome::WrongSize},
-      {"100000 x 1", Png(100000, 1, 8, 6, {0}), PngOutcome::WrongSize},
+      {"100000 x 1", Png(100000, 1, 8, 6, {0}), PngOutcome::TooBig},
+      {"2048 x 2049: more pixels than taken", Png(2048, 2049, 8, 6, {0}), PngOutcome::TooBig},
       {"0 x 32", Png(0, 32, 8, 6, {0}), PngOutcome::Broken},
       {"depth 3", Png(32, 32, 3, 0, rgba), PngOutcome::Broken},
       {"16-bit palette", Png(32, 32, 16, 3, rgba), PngOutcome::Broken},

@@ -10,7 +10,7 @@ if(NOT interop_python AND interop_python_on_path)
 endif()
 
 if(interop_python)
-  foreach(check bitmaps-imagemagick bitmaps-pillow icons-imagemagick icons-icotool saved-pillow saved-imagemagick
+  foreach(check bitmaps-imagemagick bitmaps-pillow bitmaps-compressed icons-imagemagick icons-icotool saved-pillow saved-imagemagick
                 saved-icotool saved-png-pillow saved-png-imagemagick saved-png-loads-back saved-png-pngcheck saved-png-gdk-pixbuf saved-png-chromium
                 saved-png-pillow-exact saved-png-imagemagick-exact saved-cur-pillow
                 saved-cur-imagemagick saved-cur-icotool foreign-files foreign-cursors)
