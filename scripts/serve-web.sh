@@ -1,13 +1,14 @@
 #!/bin/bash
-# Serves the browser version (built by scripts/build-web.sh) on 127.0.0.1.
-#   scripts/serve-web.sh [PORT]     (default 8640)
+# Serves the browser version (built by scripts/build-web.sh) on 127.0.0.1,
+# compressed and with validators for the browser's cache.
+#   scripts/serve-web.sh [PORT] [SITE]    (default 8640, build-web/site)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-site=build-web/site
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here/.."
 port="${1:-8640}"
+site="${2:-build-web/site}"
 if [ ! -f "$site/tesselyn.wasm" ]; then
   echo "serve-web: no $site/tesselyn.wasm; run scripts/build-web.sh first" >&2
   exit 1
 fi
-echo "Tesselyn: http://127.0.0.1:$port/"
-exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec python3 "$here/serve-web.d/serve.py" "$site" "$port"

@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool imagemagick python3 python3-pil icoutils
   optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
   acl attr strace fusefat dosfstools
-  valgrind emscripten chromium dpkg-dev
+  valgrind emscripten chromium firefox-esr dpkg-dev
   libxtst6 libx11-6
   mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 x11-utils
 )

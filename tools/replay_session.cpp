@@ -7,7 +7,7 @@
 //   key C1 [C2]          one key text as decimal codes
 //   screen PATH          writes the screen as shown, 640 x 480 RGB bytes
 //   tail TEXT            the command tail (before the first other step)
-//   writes fail|work     saves fail from now on, as a refused flush does, or work again
+//   writes fail|full|work  saves fail from now on (full: for want of room), or work again
 // It runs in the current folder, where the editor's saves land. Prints
 // "ended" when a command ended the editor.
 //   replay_session [SESSION]
@@ -43,9 +43,9 @@ class ReplayPlatform : public HeadlessPlatform {
 // The file layer, whose saves can be made to fail.
 class ReplayFiles : public HostFiles {
  public:
-  bool failWrites = false;
+  WriteOutcome failure = WriteOutcome::Written;
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override {
-    return failWrites ? WriteOutcome::Failed : HostFiles::WriteWholeFile(name, data, count);
+    return failure != WriteOutcome::Written ? failure : HostFiles::WriteWholeFile(name, data, count);
   }
 };
 
@@ -119,8 +119,11 @@ struct Replay {
     }
     if (word == "writes") {
       std::string how;
-      if (!(in >> how) || (how != "fail" && how != "work")) return Fail("writes wants fail or work", error);
-      files.failWrites = how == "fail";
+      if (!(in >> how) || (how != "fail" && how != "full" && how != "work"))
+        return Fail("writes wants fail, full or work", error);
+      files.failure = how == "fail"   ? WriteOutcome::Failed
+                      : how == "full" ? WriteOutcome::DiskFull
+                                      : WriteOutcome::Written;
       return true;
     }
     if (!running) Start();

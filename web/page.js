@@ -1,93 +1,170 @@
-// The page around the editor: the canvas fitted to the window by whole
-// steps, the editor's folder as a list with download links, files added by
-// dropping or choosing them, and the end of the editor.
+// The page around the editor: the canvas fitted to the window, the editor's
+// folder as a list with download links, files added by dropping or choosing
+// them, what the browser does with the files, and the end of the editor.
 "use strict";
 (function () {
+  const store = window.TesselynStore;
   const folder = "/tesselyn";
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
   const list = document.getElementById("files");
+  const storage = document.getElementById("storage");
+  const note = document.getElementById("note");
+  let kept = null;  // the store's state once it is open
 
   // The largest whole number of device pixels per screen pixel that fits,
-  // or the screen shrunk with its shape kept in a window too small for it.
+  // unless that wastes more than a quarter of the room (a phone): then the
+  // screen as large as fits, its shape kept.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
-    const whole = Math.floor(Math.min(w / 640, h / 480));
-    const scale = whole >= 1 ? whole : Math.min(w / 640, h / 480);
+    const most = Math.min(w / 640, h / 480);
+    const whole = Math.floor(most);
+    const scale = whole >= 1 && whole >= 0.75 * most ? whole : most;
     canvas.style.width = Math.max(1, Math.floor(640 * scale)) / ratio + "px";
     canvas.style.height = Math.max(1, Math.floor(480 * scale)) / ratio + "px";
   }
   window.addEventListener("resize", fit);
   fit();
 
-  function fileNames() {
+  function say(text) {
+    note.textContent = text;
+    note.hidden = !text;
+  }
+
+  const editorRunning = () => !!(Module.tess && Module.tess.self);
+
+  // What the editor's name entry takes: Latin-1, no blanks or controls, none
+  // of / * ? < > | " and no "\" (its folder separator).
+  const typeable = (c) => c > 32 && c <= 255 && c !== 127 && !(c >= 128 && c < 160) && !"/*?<>|\"\\".includes(String.fromCharCode(c));
+
+  // A dropped file's name as the editor can type it, its ending kept.
+  const typeableName = (name) => Array.from(name, (ch) => (typeable(ch.codePointAt(0)) ? ch : "_")).join("");
+
+  // The codes that make the entry open exactly this file: a name without a
+  // dot would get ".ico" added, so it is named in the current folder.
+  function entryCodes(name) {
+    const codes = Array.from(name, (ch) => ch.codePointAt(0));
+    if (!codes.every(typeable)) return null;
+    return name.includes(".") ? codes : [46, 92].concat(codes);
+  }
+
+  function typeIntoLoad(name) {
+    if (!editorRunning()) return;
+    const codes = entryCodes(name);
+    const typed = codes && Module.tess.typeLoadEntry(codes);
+    if (typed) {
+      Module.tess.lastTyped = typed;
+      say("");
+      canvas.focus();
+    } else {
+      say("The editor is busy: answer its question or finish what you are doing there, then click the name again.");
+    }
+  }
+
+  // The folder's files: the store's, or the page's memory without one.
+  async function folderFiles() {
+    const stored = await store.files();
+    if (stored) return stored;
     const fs = Module.FS;
     if (!fs) return [];
     try {
-      return fs.readdir(folder).filter((n) => n !== "." && n !== ".." && fs.isFile(fs.stat(folder + "/" + n).mode)).sort();
+      return fs.readdir(folder).filter((n) => !n.startsWith(".tesselyn-") && fs.isFile(fs.stat(folder + "/" + n).mode))
+        .map((n) => [n, fs.readFile(folder + "/" + n)]);
     } catch (e) {
       return [];
     }
   }
 
-  // Types Ctrl+L, clears the entry and types the name: the Load entry then
-  // holds it, waiting for Enter.
-  function typeIntoLoad(name) {
-    const bytes = [12];
-    for (let i = 0; i < 128; i++) bytes.push(8);
-    for (const ch of name) {
-      const c = ch.codePointAt(0);
-      if (c > 255) return;
-      bytes.push(c);
-    }
-    const at = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, at);
-    Module._tess_type_keys(Module.tess.self, at, bytes.length);
-    Module._free(at);
-    canvas.focus();
+  let listing = Promise.resolve();
+  function listFolder() {
+    listing = listing.then(async () => {
+      const files = (await folderFiles()).sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+      list.textContent = "";
+      for (const [name, data] of files) list.append(fileItem(name, data));
+      document.getElementById("empty").hidden = files.length > 0;
+    });
+    return listing;
   }
 
-  function listFolder() {
-    const names = fileNames();
-    list.textContent = "";
-    for (const name of names) {
-      const item = document.createElement("li");
-      const load = document.createElement("button");
-      load.type = "button";
-      load.textContent = name;
+  function fileItem(name, data) {
+    const item = document.createElement("li");
+    const load = document.createElement("button");
+    load.type = "button";
+    load.textContent = name;
+    if (entryCodes(name)) {
       load.title = "Type this name into the Load entry";
       load.addEventListener("click", () => typeIntoLoad(name));
-      const link = document.createElement("a");
-      link.textContent = "download";
-      link.download = name;
-      link.href = "#";
-      link.addEventListener("click", () => {
-        const data = Module.FS.readFile(folder + "/" + name);
-        if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
-        link.dataset.url = link.href = URL.createObjectURL(new Blob([data], {type: "application/octet-stream"}));
-      });
-      item.append(load, link);
-      list.append(item);
+    } else {
+      load.disabled = true;
+      load.title = "The editor cannot type this name; download the file";
     }
-    document.getElementById("empty").hidden = names.length > 0;
+    const link = document.createElement("a");
+    link.textContent = "download";
+    link.download = name;
+    link.href = "#";
+    link.addEventListener("click", () => {
+      if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
+      link.dataset.url = link.href = URL.createObjectURL(new Blob([data], {type: "application/octet-stream"}));
+    });
+    item.append(load, link);
+    return item;
   }
 
   async function addFiles(files) {
+    if (!editorRunning()) return;
+    const renamed = [];
     for (const file of files) {
+      const name = typeableName(file.name);
+      if (name !== file.name) renamed.push(`"${file.name}" as "${name}"`);
       const data = new Uint8Array(await file.arrayBuffer());
-      Module.FS.writeFile(folder + "/" + file.name.replace(/\//g, "_"), data);
+      const path = folder + "/" + name;
+      const result = await store.put(path, data);
+      if (result === "memory") Module.FS.writeFile(path, data);
+      else if (result !== "written") renamed.push(`not "${name}": ${result === "full" ? "the browser's storage is full" : "it could not be stored"}`);
     }
-    await new Promise((resolve) => Module.FS.syncfs(false, resolve));
-    listFolder();
+    say(renamed.length ? "Added " + renamed.join(", ") + " (the editor cannot type every character of a name)." : "");
+    await listFolder();
+    askToKeep();
   }
 
-  document.getElementById("choose").addEventListener("change", (e) => {
+  // Storage that the browser may clear under pressure unless it agrees to
+  // keep it; asked once files are there to keep.
+  let asked = false;
+  async function showStorage() {
+    const state = await store.ready();
+    kept = state.kept;
+    document.body.classList.toggle("unkept", !kept);
+    if (!kept) {
+      storage.textContent = "This browser does not let the page keep files (" + state.why +
+        "). Files stay only until this page is closed: download the ones you need.";
+      return;
+    }
+    const persisted = navigator.storage && navigator.storage.persisted ? await navigator.storage.persisted() : false;
+    storage.textContent = persisted ? "Your files are kept in this browser; it has agreed not to clear them."
+      : "Your files are kept in this browser, which may clear them when it runs short of space.";
+  }
+  async function askToKeep() {
+    if (asked || !kept || !navigator.storage || !navigator.storage.persist) return;
+    asked = true;
+    try { await navigator.storage.persist(); } catch (e) {}
+    showStorage();
+  }
+  store.onChange(() => {
+    listFolder();
+    askToKeep();
+  });
+  window.addEventListener("focus", listFolder);
+  showStorage().then(listFolder);
+
+  const chooser = document.getElementById("choose");
+  document.getElementById("add").addEventListener("click", () => chooser.click());
+  chooser.addEventListener("change", (e) => {
     addFiles(e.target.files).then(() => { e.target.value = ""; canvas.focus(); });
   });
   document.addEventListener("dragover", (e) => {
     e.preventDefault();
-    document.body.classList.add("dropping");
+    if (editorRunning()) document.body.classList.add("dropping");
   });
   document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
   document.addEventListener("drop", (e) => {
@@ -97,9 +174,108 @@
   });
   document.getElementById("restart").addEventListener("click", () => location.reload());
 
+  // Touch has no right button: this toggle makes touches act as one (a pick
+  // takes the colour up; two quick picks of one cell set the hot spot).
+  // Files on disk, where the browser lets the page open and save them: the
+  // folder's file of that name stands for the disk file from then on, so
+  // that Ctrl+S writes back to it (after the editor's overwrite question).
+  const types = [{description: "Icons, cursors and PNG pictures",
+    accept: {"image/x-icon": [".ico", ".cur"], "image/png": [".png"]}}];
+  const onDisk = document.getElementById("on-disk");
+  function showOnDisk(name) {
+    onDisk.textContent = `"${name}" is a file on your disk: Ctrl+S with that name writes it back.`;
+    onDisk.hidden = false;
+  }
+  function typeEntry(command, name, enter) {
+    const typed = editorRunning() && Module.tess.typeEntry(command, entryCodes(name), enter);
+    if (typed) {
+      Module.tess.lastTyped = typed;
+      canvas.focus();
+    } else {
+      say("The editor is busy: answer its question or finish what you are doing there, then try again.");
+    }
+    return !!typed;
+  }
+  async function openFromDisk(handle) {
+    const file = await handle.getFile();
+    const name = typeableName(file.name);
+    const path = folder + "/" + name;
+    Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    store.link(path, handle);
+    showOnDisk(name);
+    say(name === file.name ? "" : `"${file.name}" is named "${name}" here.`);
+    return typeEntry(12, name, true);
+  }
+  async function pick(choose) {
+    if (!editorRunning()) return null;
+    try {
+      return await choose();
+    } catch (e) {
+      return null;  // the chooser was closed
+    }
+  }
+  if (window.showOpenFilePicker && window.showSaveFilePicker) {
+    document.getElementById("disk").hidden = false;
+    document.getElementById("open-disk").addEventListener("click", async () => {
+      const handles = await pick(() => window.showOpenFilePicker({types}));
+      if (handles && handles[0]) await openFromDisk(handles[0]);
+    });
+    document.getElementById("save-disk").addEventListener("click", async () => {
+      const shown = document.title.replace(/ - Tesselyn$/, "");
+      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
+      if (!handle) return;
+      const name = typeableName(handle.name);
+      const path = folder + "/" + name;
+      // The chooser has asked about replacing the disk file; a copy of that
+      // name in the folder is not the one being saved.
+      try { Module.FS.unlink(path); } catch (e) {}
+      store.link(path, handle, true);
+      showOnDisk(name);
+      typeEntry(19, name, true);
+    });
+  }
+  // Files the system opens with the installed app.
+  if (window.launchQueue) {
+    window.launchQueue.setConsumer(async (launch) => {
+      if (!launch.files || !launch.files.length) return;
+      for (let tries = 0; tries < 100; tries++) {
+        if (editorRunning() && Module.tess.wake) return openFromDisk(launch.files[0]);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    });
+  }
+
+  const right = document.getElementById("right-button");
+  right.addEventListener("click", () => {
+    const on = right.getAttribute("aria-pressed") !== "true";
+    right.setAttribute("aria-pressed", String(on));
+    if (Module.tess) Module.tess.touchButton = on ? 2 : 1;
+  });
+
+  function cannotStart(why) {
+    const failed = document.getElementById("failed");
+    failed.querySelector("span").textContent = why;
+    failed.hidden = false;
+  }
+  // A failure after the start (memory ran out): the saved files are whole.
+  function stopped() {
+    const failed = document.getElementById("failed");
+    failed.firstElementChild.textContent = "Tesselyn has stopped: it ran out of memory. The files it saved are kept.";
+    failed.hidden = false;
+  }
+  window.addEventListener("tesselyn-script-failed", () => cannotStart("its program (tesselyn.js) did not load."));
+  if (typeof WebAssembly !== "object") cannotStart("this browser does not run WebAssembly.");
+
+  if (navigator.serviceWorker && location.protocol !== "file:") {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+
   window.Module = {
     canvas: canvas,
-    onFolderChanged: listFolder,
+    store: store,
+    onAbort: () => (Module.tess ? stopped()
+      : cannotStart("its program (tesselyn.wasm) did not load, or this browser refused it.")),
     onEditorEnded: () => {
       document.getElementById("ended").hidden = false;
       document.getElementById("restart").focus();

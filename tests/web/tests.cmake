@@ -5,6 +5,7 @@ find_program(TESSELYN_EMCC emcc)
 find_program(TESSELYN_CHROMIUM chromium)
 find_program(TESSELYN_NODE node)
 find_program(TESSELYN_NPM npm)
+find_program(TESSELYN_FIREFOX NAMES firefox-esr firefox)
 set(web_site ${PROJECT_SOURCE_DIR}/build-web/site)
 if(TESSELYN_SANITIZE)
   # The page is not built with sanitizers; the normal build runs these.
@@ -23,6 +24,28 @@ else()
                      --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${case})
     set_tests_properties(web_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   endforeach()
+  foreach(case tabs list focus nostore quota phone start disk offline serve)
+    add_test(NAME web_${case}
+             COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/app_test.js --site ${web_site}
+                     --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${case})
+    set_tests_properties(web_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endforeach()
+  # The sessions that need nothing of Chromium's own (its DevTools protocol,
+  # files on disk) run in Firefox too, through WebDriver BiDi.
+  if(TESSELYN_FIREFOX)
+    foreach(case web_test:session app_test:tabs app_test:list app_test:focus app_test:nostore app_test:start
+                 app_test:offline)
+      string(REPLACE ":" ";" parts ${case})
+      list(GET parts 0 file)
+      list(GET parts 1 name)
+      add_test(NAME web_firefox_${name}
+               COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/${file}.js --site ${web_site} --browser firefox
+                       --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${name})
+      set_tests_properties(web_firefox_${name} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+    endforeach()
+  else()
+    message(STATUS "firefox-esr not found: the browser tests run in Chromium only")
+  endif()
   add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
                                  --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)

@@ -22,6 +22,7 @@ function options() {
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, "")] = argv[i + 1];
   if (o.python === "") delete o.python;
+  if (o.browser) browserName = o.browser;
   for (const name of ["site", "replay", "case"]) if (!o[name]) throw new Error("missing --" + name);
   o.replay = path.resolve(o.replay);
   if (!fs.existsSync(path.join(o.site, "tesselyn.wasm")))
@@ -32,17 +33,33 @@ function options() {
 // --- a static server and the browser ----------------------------------------
 
 const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".ico": "image/x-icon"};
+  ".ico": "image/x-icon", ".png": "image/png", ".webmanifest": "application/manifest+json"};
+
+// While true the server drops every connection, as a network that is gone.
+let networkGone = false;
+const setNetworkGone = (gone) => { networkGone = gone; };
 
 function serve(site) {
   const server = http.createServer((request, response) => {
+    if (networkGone) {
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (name === "/static.html") {
       response.writeHead(200, {"Content-Type": "text/html"});
       response.end("<!DOCTYPE html><canvas width=640 height=480></canvas>");
       return;
     }
-    const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+    // The page as a server without its program serves it.
+    const broken = name.startsWith("/nowasm/");
+    const local = broken ? name.slice("/nowasm".length) : name;
+    if (broken && local.endsWith(".wasm")) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const file = path.join(site, local === "/" ? "index.html" : path.normalize(local));
     if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
@@ -62,12 +79,37 @@ function chromium() {
   return "/usr/bin/chromium";
 }
 
-async function launch(width, height) {
+// A new browser on a new profile, or on the profile folder given.
+// The browser the cases run in: "chromium" or "firefox" (--browser).
+let browserName = "chromium";
+
+async function launch(width, height, viewport = {}, profile = null) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"));
+  if (browserName === "firefox") {
+    // Driven through WebDriver BiDi; the viewport is set on each new page.
+    const browser = await puppeteer.launch({browser: "firefox", executablePath: firefox(), headless: true, userDataDir});
+    const newPage = browser.newPage.bind(browser);
+    browser.newPage = async () => {
+      const page = await newPage();
+      await page.setViewport(Object.assign({width, height, deviceScaleFactor: 1}, viewport));
+      return page;
+    };
+    return browser;
+  }
   const args = ["--disable-gpu", "--autoplay-policy=user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: chromium(), headless: true, args,
-    defaultViewport: {width, height, deviceScaleFactor: 1},
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"))});
+    defaultViewport: Object.assign({width, height, deviceScaleFactor: 1}, viewport),
+    userDataDir});
+}
+
+function firefox() {
+  for (const dir of (process.env.PATH || "").split(":"))
+    for (const name of ["firefox-esr", "firefox"]) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  return "/usr/bin/firefox-esr";
 }
 
 // --- the editor in a page -----------------------------------------------------
@@ -95,8 +137,8 @@ class Session {
     this.y = 0;
     this.buttons = 0;
     this.errors = [];
-    page.on("pageerror", (e) => this.errors.push(e.message));
-    page.on("console", (m) => { if (m.type() === "error") this.errors.push(m.text()); });
+    page.on("pageerror", (e) => { this.errors.push(e.message); verbose("page error", e.message); });
+    page.on("console", (m) => { if (m.type() === "error") { this.errors.push(m.text()); verbose("page error", m.text()); } });
   }
 
   async open(query = "") {
@@ -117,10 +159,16 @@ class Session {
       {timeout: STEP_TIMEOUT, polling: 10});
   }
 
+  // Moves to whole page pixels (Firefox's mouse events have no fractions)
+  // and notes the screen pixel the page makes of them.
   async pointAt(px, py) {
+    const x = Math.round(this.rect.left + (px + 0.5) * this.scale);
+    const y = Math.round(this.rect.top + (py + 0.5) * this.scale);
+    px = Math.min(639, Math.max(0, Math.floor((x - this.rect.left) * 640 / this.rect.width)));
+    py = Math.min(479, Math.max(0, Math.floor((y - this.rect.top) * 480 / this.rect.height)));
     this.x = px;
     this.y = py;
-    await this.page.mouse.move(this.rect.left + (px + 0.5) * this.scale, this.rect.top + (py + 0.5) * this.scale);
+    await this.page.mouse.move(x, y);
     this.steps.push(`mouse ${px} ${py} ${this.buttons}`);
     await this.rest();
   }
@@ -226,6 +274,14 @@ class Session {
       for (const [name, bytes] of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
       document.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
     }, files.map(([name, bytes]) => [name, Array.from(bytes)]));
+  }
+
+  // The keys a click on a name in the folder list (or a disk button) typed,
+  // as replay steps.
+  typedByList(codes) {
+    assert.ok(codes, "the page typed nothing");
+    assert.ok(codes[0] === 12 || codes[0] === 19, "the page's keys start with Ctrl+L or Ctrl+S");
+    for (const c of codes) this.steps.push("key " + c);
   }
 
   checkNoErrors() {
@@ -387,29 +443,13 @@ async function caseFiles(o, base) {
         for (const b of document.querySelectorAll("#files li button")) if (b.textContent === n) b.click();
       }, name);
       await ed.rest();
-      ed.steps.push("key 12", ...Array(128).fill("key 8"), ...Array.from(name, (c) => "key " + c.charCodeAt(0)));
+      ed.typedByList(await ed.page.evaluate(() => Module.tess.lastTyped));
       await ed.key("Enter");
       await compareWithReplay(o, ed, "after loading " + name, files);
       const title = name === "ship.ico" ? "ship.ico - Tesselyn" : "Sketch Pad - Tesselyn";
       assert.strictEqual(await ed.page.title(), title, "the page's title after loading " + name);
       await ed.key("Escape");
     }
-
-    // A save that IndexedDB refuses is a failed save, as one onto a folder is.
-    await ed.page.evaluate(() => {
-      Module.FS.realSyncfs = Module.FS.syncfs;
-      Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error("the disk is full")), 0);
-    });
-    ed.steps.push("writes fail");
-    await ed.key("Control+s");
-    for (let i = 0; i < 12; i++) await ed.key("Backspace");  // the entry starts with the last name
-    await ed.type("x.ico");
-    await ed.key("Enter");
-    await compareWithReplay(o, ed, "after a failed flush", files);
-    await ed.key("Escape");
-    ed.steps.push("writes work");
-    await ed.page.evaluate(() => { Module.FS.syncfs = Module.FS.realSyncfs; });
-    assert.deepStrictEqual(await ed.folderList(), ["broken.ico", "ship.ico"], "the folder after the failed save");
 
     // The address names the file to open.
     ed.steps = ["tail ship.ico"];
@@ -528,10 +568,10 @@ async function caseIdle(o, base) {
 
 const CASES = {session: caseSession, files: caseFiles, keys: caseKeys, idle: caseIdle};
 
-async function main() {
+async function main(cases) {
   const o = options();
-  const run = CASES[o.case];
-  if (!run) throw new Error("no case " + o.case + "; cases: " + Object.keys(CASES).join(", "));
+  const run = cases[o.case];
+  if (!run) throw new Error("no case " + o.case + "; cases: " + Object.keys(cases).join(", "));
   const server = await serve(path.resolve(o.site));
   try {
     await run(o, "http://127.0.0.1:" + server.address().port);
@@ -540,7 +580,12 @@ async function main() {
   }
 }
 
-main().then(() => process.exit(0), (e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+// Run as a program it runs its own cases; other files of cases use its parts.
+function runCases(cases) {
+  main(cases).then(() => process.exit(0), (e) => {
+    console.error(e.stack || String(e));
+    process.exit(1);
+  });
+}
+if (require.main === module) runCases(CASES);
+module.exports = {Session, launch, setNetworkGone, replay, compareWithReplay, verbose, runCases, pixelColumn, pixelRow, STEP_TIMEOUT};

@@ -43,12 +43,20 @@ std::string CommandTail() {
 
 int main() {
   std::string error;
-  if (!MountWebFolder(error)) std::fprintf(stderr, "tesselyn: %s\n", error.c_str());
+  if (!MakeWebFolder(error)) std::fprintf(stderr, "tesselyn: %s\n", error.c_str());
   int status = 0;
   {
     WebPlatform platform(CommandTail());
     Editor ed;
     ed.io = platform.Services();
+    // The page types a Load or Save entry only over nothing half done: no
+    // channel being edited, no name being typed for a save.
+    platform.SetEntryStart([&ed]() -> int {
+      const EditorState& s = ed.state;
+      if (!s.SelectedChannel.empty() || s.HelpRequested || !(s.EntryMode.empty() || s.EntryMode == "Load"))
+        return -1;
+      return int(s.FileName.size());
+    });
     status = RunEditor(ed);
   }
   tess_ended(status);

@@ -7,48 +7,33 @@
 
 #include <vector>
 
+namespace {
+
 // clang-format off
-EM_ASYNC_JS(int, tess_mount_folder, (const char* path), {
-  const folder = UTF8ToString(path);
+// Copies the store's record of the file into the folder; leaves the folder
+// as it is when the store has none or cannot say.
+EM_ASYNC_JS(void, tess_store_fetch, (const char* path), {
+  const store = Module.store;
+  if (!store) return;
+  const file = UTF8ToString(path);
+  const contents = await store.get(file);
+  if (!contents) return;
   try {
-    FS.mkdir(folder);
+    FS.writeFile(file, contents);
   } catch (e) {
   }
-  try {
-    FS.mount(IDBFS, {}, folder);
-  } catch (e) {
-    return 1;
-  }
-  const failed = await new Promise((resolve) => FS.syncfs(true, (err) => resolve(err ? 2 : 0)));
-  if (Module.onFolderChanged) setTimeout(Module.onFolderChanged, 0);
-  return failed;
 });
 
-// 0 once IndexedDB holds what the folder holds; the page's list follows.
-EM_ASYNC_JS(int, tess_flush_folder, (), {
-  const failed = await new Promise((resolve) => FS.syncfs(false, (err) => resolve(err ? 1 : 0)));
-  if (Module.onFolderChanged) Module.onFolderChanged();
-  return failed;
-});
-EM_JS(void, tess_folder_changed, (), {
-  if (Module.onFolderChanged) Module.onFolderChanged();
+// 0 when the store holds the bytes (or there is no store: the page's memory
+// does), 1 when it refused them for want of room, 2 for any other failure.
+EM_ASYNC_JS(int, tess_store_put, (const char* path, const uint8_t* data, int count), {
+  const store = Module.store;
+  if (!store) return 0;
+  const bytes = HEAPU8.slice(data, data + count);
+  const result = await store.put(UTF8ToString(path), bytes);
+  return result === "written" || result === "memory" ? 0 : result === "full" ? 1 : 2;
 });
 // clang-format on
-
-bool MountWebFolder(std::string& error) {
-  int result = tess_mount_folder(WebFolder);
-  if (::chdir(WebFolder) != 0) {
-    error = "the editor's folder cannot be made";
-    return false;
-  }
-  if (result != 0) {
-    error = "files are kept only until the page closes: IndexedDB is not available";
-    return false;
-  }
-  return true;
-}
-
-namespace {
 
 // The bytes of a regular file, or false when there is none.
 // (No iostreams: they would double the size of the page's code.)
@@ -69,20 +54,68 @@ bool ReadOld(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+void Fetch(const std::string& name) {
+  const std::string stored = StoredPath(HostPath(name));
+  if (!stored.empty()) tess_store_fetch(stored.c_str());
+}
+
 }  // namespace
+
+bool MakeWebFolder(std::string& error) {
+  ::mkdir(WebFolder, 0777);
+  if (::chdir(WebFolder) != 0) {
+    error = "the editor's folder cannot be made";
+    return false;
+  }
+  return true;
+}
+
+std::string StoredPath(const std::string& hostPath) {
+  std::string path = hostPath;
+  if (path.empty()) return "";
+  if (path[0] != '/') path = std::string(WebFolder) + "/" + path;
+  // Resolved by hand: the file need not exist yet.
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  const std::string folder = std::string(WebFolder).substr(1);
+  if (parts.size() != 2 || parts[0] != folder) return "";
+  return std::string(WebFolder) + "/" + parts[1];
+}
+
+int WebFiles::OpenForReading(const std::string& name) {
+  Fetch(name);
+  return PosixFiles::OpenForReading(name);
+}
+
+FileKind WebFiles::KindOf(const std::string& name) {
+  Fetch(name);
+  return PosixFiles::KindOf(name);
+}
 
 WriteOutcome WebFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
   const std::string path = HostPath(name);
+  const std::string stored = StoredPath(path);
   std::vector<uint8_t> old;
   const bool existed = ReadOld(path, old);
   WriteOutcome outcome = PosixFiles::WriteWholeFile(name, data, count);
-  if (outcome != WriteOutcome::Written) return outcome;
-  if (tess_flush_folder() == 0) return WriteOutcome::Written;
-  // What IndexedDB did not take, the page's folder does not show either.
+  if (outcome != WriteOutcome::Written || stored.empty()) return outcome;
+  const int put = tess_store_put(stored.c_str(), data, int(count));
+  if (put == 0) return WriteOutcome::Written;
+  // What the store did not take, the folder does not show either.
   if (existed)
     PosixFiles::WriteWholeFile(name, old.data(), old.size());
   else
     ::unlink(path.c_str());
-  tess_folder_changed();
-  return WriteOutcome::Failed;
+  return put == 1 ? WriteOutcome::DiskFull : WriteOutcome::Failed;
 }

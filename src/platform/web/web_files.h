@@ -1,21 +1,29 @@
 #pragma once
-// The editor's folder in the browser: emscripten's file system, with the
-// folder itself kept in IndexedDB so that files outlive the page.
+// The editor's folder in the browser: emscripten's in-memory file system,
+// whose folder the page's store (IndexedDB) keeps file by file. A file is
+// fetched from the store whenever the editor looks at it, so that files
+// saved in other tabs are seen; a save writes that one file into the store.
 #include <string>
 
 #include "platform/posix_files.h"
 
-// Where the folder is mounted; the editor starts in it.
+// The folder the editor starts in.
 inline const char* const WebFolder = "/tesselyn";
 
-// Mounts the folder and loads what IndexedDB holds into it, then makes it
-// the working folder. False (with a one-line reason) when IndexedDB is not
-// available; the folder then lives only as long as the page.
-bool MountWebFolder(std::string& error);
+// Makes the folder and enters it. False (with a one-line reason) when it
+// cannot be made.
+bool MakeWebFolder(std::string& error);
+
+// The store's name for a host path: the absolute path of a file directly in
+// WebFolder, or "" for any other path (kept only while the page is open).
+std::string StoredPath(const std::string& hostPath);
 
 class WebFiles : public PosixFiles {
  public:
-  // Writes as PosixFiles does, then waits until IndexedDB holds the folder.
-  // A failed flush is a failed save, and the file is put back as it was.
+  int OpenForReading(const std::string& name) override;
+  FileKind KindOf(const std::string& name) override;
+  // Writes as PosixFiles does, then puts the file into the store; where the
+  // store refuses it, the folder's file is put back as it was and the
+  // store's record is still the old one.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
 };

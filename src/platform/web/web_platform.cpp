@@ -45,32 +45,45 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     } catch (e) {
     }
   };
-  // A pen or a finger is the left button.
-  const bit = (e) => e.pointerType !== "mouse" ? 1 : e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
-  on(canvas, "pointerdown", (e) => {
-    canvas.focus();
-    startAudio();
-    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+  // The buttons down now, from any pointer event: a second button's press
+  // or release arrives as a move. A pen or a finger is the left button, or
+  // the right one while the page's touch toggle says so.
+  const buttons = (e) => e.pointerType === "mouse" ? e.buttons & 3 : e.buttons & 1 ? t.touchButton : 0;
+  t.touchButton = 1;
+  const pointer = (e) => {
     const [x, y] = point(e);
-    Module._tess_pointer(self, 1, bit(e), x, y);
-    e.preventDefault();
-    wake();
-  });
-  const release = (e) => {
-    const [x, y] = point(e);
-    Module._tess_pointer(self, 2, bit(e), x, y);
+    Module._tess_pointer(self, buttons(e), x, y);
     wake();
   };
-  on(canvas, "pointerup", release);
-  on(canvas, "pointercancel", release);
-  on(canvas, "pointermove", (e) => {
+  on(canvas, "pointerdown", (e) => {
+    canvas.focus({preventScroll: true});
+    startAudio();
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+    e.preventDefault();
+    pointer(e);
+  });
+  on(canvas, "pointerup", pointer);
+  on(canvas, "pointermove", pointer);
+  on(canvas, "pointercancel", (e) => {
     const [x, y] = point(e);
-    // A second button pressed while another is held arrives as a move.
-    Module._tess_pointer(self, 0, e.buttons, x, y);
+    Module._tess_pointer(self, 0, x, y);
     wake();
   });
+  // Keys typed after a click elsewhere on the page (a download link) reach
+  // the editor again once the pointer is back on it.
+  on(canvas, "pointerenter", () => {
+    if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
+  });
   on(canvas, "contextmenu", (e) => e.preventDefault());
+  // Keys the editor has no use for that people expect of the browser: Tab
+  // moves on to the page's folder, the others reload, go back, find, print
+  // and go full screen. (F5 is the editor's: it rotates the picture.)
+  const browserKey = (e) => (e.key === "Tab" && !e.ctrlKey && !e.altKey && !e.metaKey) ||
+    ["F11", "F12", "BrowserBack", "BrowserForward"].includes(e.key) ||
+    ((e.ctrlKey || e.metaKey) && !e.altKey && ["r", "f", "p", "R", "F", "P"].includes(e.key)) ||
+    (e.altKey && (e.key === "ArrowLeft" || e.key === "ArrowRight"));
   on(canvas, "keydown", (e) => {
+    if (browserKey(e)) return;
     startAudio();
     stringToUTF8(e.key || "", keyName, 32);
     stringToUTF8(e.code || "", keyCode, 32);
@@ -81,6 +94,21 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
       wake();
     }
   });
+  // The page's folder list and its disk buttons: types a Load (command 12)
+  // or Save (19) entry holding the name (Latin-1 codes), and Enter if asked,
+  // when the editor rests in its main loop with nothing half done. Returns
+  // the key codes typed, or null when the editor is busy or ended.
+  t.typeEntry = (command, codes, enter) => {
+    if (!t.self) return null;
+    const at = _malloc(codes.length + 1);
+    HEAPU8.set(codes, at);
+    const erased = Module._tess_type_entry(t.self, command, at, codes.length, enter ? 1 : 0);
+    _free(at);
+    if (erased < 0) return null;
+    wake();
+    return [command].concat(Array(erased).fill(8), codes, enter ? [13] : []);
+  };
+  t.typeLoadEntry = (codes) => t.typeEntry(12, codes, false);
   canvas.tabIndex = 0;
   canvas.focus();
 });
@@ -90,10 +118,7 @@ EM_JS(void, tess_uninstall, (), {
   if (!t) return;
   for (const h of t.handlers) h[0].removeEventListener(h[1], h[2]);
   t.handlers = [];
-});
-
-EM_JS(void, tess_wake, (), {
-  Module.tess.wakeUp();
+  t.self = 0;  // the page's list and drops now wait for a new start
 });
 
 // Resolves at the next input event that reaches the platform.
@@ -149,21 +174,17 @@ PixelTable PackRgba(const ShownColours& colours) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tess_pointer(WebPlatform* self, int kind, int bits, int x, int y) {
-  if (kind == 0) {
-    self->PointerMoved(x, y);
-    return;
-  }
-  self->PointerButton(bits, kind == 1, x, y);
+EMSCRIPTEN_KEEPALIVE void tess_pointer(WebPlatform* self, int buttons, int x, int y) {
+  self->PointerButtons(buttons, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE int tess_key(WebPlatform* self, int character, int ctrl, int alt, int meta, int shift) {
   return self->KeyFromPage(character, ctrl != 0, alt != 0, meta != 0, shift != 0) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void tess_type_keys(WebPlatform* self, const char* texts, int count) {
-  self->TypeKeys(std::string(texts, size_t(std::max(count, 0))));
-  tess_wake();
+EMSCRIPTEN_KEEPALIVE int tess_type_entry(WebPlatform* self, int command, const char* name, int count,
+                                         int enter) {
+  return self->TypeEntry(char(command), std::string(name, size_t(std::max(count, 0))), enter != 0);
 }
 
 }  // extern "C"
@@ -228,16 +249,18 @@ void WebPlatform::PointerMoved(int x, int y) {
   mouseY_ = std::clamp(y, 0, ScreenHeight - 1);
 }
 
-void WebPlatform::PointerButton(int bit, bool down, int x, int y) {
+void WebPlatform::PointerButtons(int buttons, int x, int y) {
   PointerMoved(x, y);
-  if (bit != 1 && bit != 2) return;
-  if ((down && (held_ & bit)) || (!down && !(held_ & bit))) return;
-  held_ = down ? held_ | bit : held_ & ~bit;
-  if (waitingKey_) return;
-  if (down)
-    readings_.latch.Press(bit);
-  else
-    readings_.latch.Release(bit);
+  for (int bit : {1, 2}) {
+    const bool down = (buttons & bit) != 0;
+    if (down == ((held_ & bit) != 0)) continue;
+    held_ ^= bit;
+    if (waitingKey_) continue;
+    if (down)
+      readings_.latch.Press(bit);
+    else
+      readings_.latch.Release(bit);
+  }
 }
 
 bool WebPlatform::KeyPressed(const DomKey& key) {
@@ -247,8 +270,16 @@ bool WebPlatform::KeyPressed(const DomKey& key) {
   return true;
 }
 
-void WebPlatform::TypeKeys(const std::string& texts) {
-  for (char c : texts) QueueKey(std::string(1, c));
+int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
+  if (command != '\x0c' && command != '\x13') return -1;
+  if (!restingInLoop_ || !keys_.empty() || held_ != 0 || !entryStart_) return -1;
+  const int erase = entryStart_();
+  if (erase < 0) return -1;
+  keys_.push_back(std::string(1, command));
+  for (int i = 0; i < erase; ++i) keys_.push_back("\b");
+  for (char c : name) keys_.push_back(std::string(1, c));
+  if (enter) keys_.push_back("\r");
+  return erase;
 }
 
 void WebPlatform::QueueKey(const std::string& key) {
@@ -264,7 +295,9 @@ MouseReading WebPlatform::ReadMouse() {
   const bool drawn = drawnSinceReading_;
   drawnSinceReading_ = false;
   if (readings_.AnyTaken() && !drawn && keys_.empty()) {
+    restingInLoop_ = true;
     while (!readings_.WouldChange(mouseX_, mouseY_) && keys_.empty()) tess_wait_event();
+    restingInLoop_ = false;
   }
   return readings_.Take(mouseX_, mouseY_);
 }

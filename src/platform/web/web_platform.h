@@ -6,6 +6,7 @@
 // desktop; its waits await a promise that the next input event resolves, so
 // the page does nothing while the editor is idle.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,23 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
 
   // From the page's event handlers. Positions are screen pixels.
   void PointerMoved(int x, int y);
-  void PointerButton(int bit, bool down, int x, int y);
+  // Buttons as a mask (bit 0 left, bit 1 right) of all those down now.
+  void PointerButtons(int buttons, int x, int y);
   // True when the key is the editor's (the page then keeps the browser's
   // own action from it).
   bool KeyPressed(const DomKey& key);
   // The same for the key whose DOM key and code values the page has just
   // written into this object's buffers.
   bool KeyFromPage(int character, bool ctrl, bool alt, bool meta, bool shift);
-  // Keys typed for the user (a click on a file name in the page's list).
-  void TypeKeys(const std::string& texts);
+  // How many characters an entry can start with (the file's name), or -1
+  // while the editor is in the middle of something an entry would disturb.
+  void SetEntryStart(std::function<int()> start) { entryStart_ = std::move(start); }
+  // A click on a file name in the page's list or on its disk buttons: types
+  // Ctrl+L or Ctrl+S, erases the entry, types the name and Enter if asked,
+  // but only while the editor rests in its main loop (never into a question
+  // or the help page) with no key or button pending. Returns the number of
+  // characters erased, or -1 for nothing done.
+  int TypeEntry(char command, const std::string& name, bool enter);
 
  private:
   void QueueKey(const std::string& key);
@@ -72,8 +81,10 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   PixelTable table_{};
 
   int mouseX_ = 0, mouseY_ = 0;
-  int held_ = 0;             // the buttons down now
-  bool waitingKey_ = false;  // inside WaitKey: clicks do not count
+  int held_ = 0;                // the buttons down now
+  bool waitingKey_ = false;     // inside WaitKey: clicks do not count
+  bool restingInLoop_ = false;  // inside ReadMouse's wait for an event
+  std::function<int()> entryStart_;
   MouseReadings readings_;
 
   std::deque<std::string> keys_;
