@@ -3,15 +3,12 @@
 // a PNG to a new name; and importing a 32 x 32, 8-bit bitmap.
 // scripts/bench counts their instructions with callgrind over the fixed runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
@@ -20,38 +17,6 @@
 #include "platform/headless_platform.h"
 
 namespace {
-
-// A fresh folder for the run's files, removed at the end.
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/tesselyn-bench-XXXXXX";
-    if (::mkdtemp(pattern)) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  // The editor's name for a file in the folder ("\" separates directories).
-  std::string EditorName(const std::string& file) const {
-    std::string name = path + "/" + file;
-    for (char& c : name)
-      if (c == '/') c = '\\';
-    return name;
-  }
-  std::string HostName(const std::string& file) const { return path + "/" + file; }
-};
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
 
 // 32 x 32 at 8 bits with a 256-entry table of which 16 entries are used.
 std::vector<uint8_t> EightBitBitmap() {

@@ -3,15 +3,12 @@
 // reduction alone on its hardest input (1,024 colours). All far below one
 // frame (16.7 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "core/start_up.h"
 #include "imagefiles/checksums.h"
 #include "imagefiles/colour_reduction.h"
@@ -26,24 +23,15 @@ using Bytes = std::vector<uint8_t>;
 struct Scene {
   HeadlessPlatform hp;
   Editor ed;
-  std::string folder;
+  Folder folder;
   Scene() {
     ed.io = hp.Services();
     StartUp(ed);
-    char pattern[] = "/tmp/tesselyn-bench-XXXXXX";
-    if (::mkdtemp(pattern)) folder = pattern;
-  }
-  ~Scene() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   }
 };
 
 void PutBE(Bytes& b, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-}
-void Put32(Bytes& b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
 }
 
 // Every pixel its own colour where the size allows: red across, green
@@ -134,11 +122,8 @@ Bytes RunLengthBitmap() {
 
 void LoadBench(benchmark::State& state, const Bytes& bytes, const char* file) {
   Scene scene;
-  std::string path = scene.folder + "/" + file;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  const std::string path = scene.folder.HostName(file);
+  WriteBytes(path, bytes);
   std::string result;
   for (auto _ : state) {
     scene.ed.state.FileName = path;

@@ -19,7 +19,7 @@ mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
 # TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk
 # CRCs and the zlib Adler-32), so that it reaches the decoders behind them.
-flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc
+flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -Itests
        -DTESSELYN_FUZZING)
 
 # The editor's code without the window; a file is built again when it or

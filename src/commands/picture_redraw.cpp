@@ -13,8 +13,6 @@ namespace {
 // Beyond this many cells the whole preview is quicker than its pixels.
 constexpr size_t PreviewPixelLimit = 64;
 
-bool OnGrid(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
-
 // Cells drawn as the full redraw draws them, then the two marks over them,
 // since every cell's outline is shared with its neighbours.
 void RedrawCells(Editor& ed, const PictureChanges& c) {

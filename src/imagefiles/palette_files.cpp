@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "imagefiles/name_endings.h"
+
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-bool EndsWith(const std::string& name, const std::string& ending) {
-  return name.size() >= ending.size() && Lower(name.substr(name.size() - ending.size())) == ending;
-}
 
 std::string Trim(const std::string& s) {
   size_t start = s.find_first_not_of(" \t\r"), end = s.find_last_not_of(" \t\r");
@@ -149,7 +141,7 @@ std::string Format(const char* pattern, int a, int b, int c, int d = 0) {
 }  // namespace
 
 bool IsPaletteFileName(const std::string& name) {
-  return EndsWith(name, ".gpl") || EndsWith(name, ".pal") || EndsWith(name, ".hex");
+  return NameEndsWith(name, ".gpl") || NameEndsWith(name, ".pal") || NameEndsWith(name, ".hex");
 }
 
 bool ReadPaletteFile(ByteSpan file, std::vector<PaletteColour>& colours, std::string& problem) {
@@ -171,14 +163,14 @@ bool ReadPaletteFile(ByteSpan file, std::vector<PaletteColour>& colours, std::st
 
 std::vector<uint8_t> PaletteFileBytes(const Palette& palette, const std::string& name) {
   std::string text;
-  if (EndsWith(name, ".gpl")) text = "GIMP Palette\nName: Tesselyn\nColumns: 16\n#\n";
-  if (EndsWith(name, ".pal")) text = "JASC-PAL\r\n0100\r\n16\r\n";
+  if (NameEndsWith(name, ".gpl")) text = "GIMP Palette\nName: Tesselyn\nColumns: 16\n#\n";
+  if (NameEndsWith(name, ".pal")) text = "JASC-PAL\r\n0100\r\n16\r\n";
   for (size_t i = 0; i < palette.entry.size(); ++i) {
     const auto& l = palette.entry[i].level;
     int r = Level(l[0]), g = Level(l[1]), b = Level(l[2]);
-    if (EndsWith(name, ".gpl"))
+    if (NameEndsWith(name, ".gpl"))
       text += Format("%3d %3d %3d\tColour %d\n", r, g, b, int(i));
-    else if (EndsWith(name, ".pal"))
+    else if (NameEndsWith(name, ".pal"))
       text += Format("%d %d %d\r\n", r, g, b);
     else
       text += Format("%02x%02x%02x\n", r, g, b);

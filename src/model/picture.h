@@ -11,6 +11,9 @@ struct IconImage {
   std::array<std::array<int, 32>, 32> cell{};
 };
 
+// Whether (x, y) is one of the cells; a hot spot may lie outside them.
+inline bool OnGrid(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
+
 // Red, green and blue levels, normally 0..255. Keyboard edits may push the
 // current entry out of range until the mixer next clamps it.
 struct PaletteEntry {

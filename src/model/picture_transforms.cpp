@@ -29,8 +29,6 @@ Cell Destination(PictureTransform t, int x, int y) {
   return {x, y};
 }
 
-bool OnGrid(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
-
 }  // namespace
 
 void TransformPicture(Editor& ed, PictureTransform t) {

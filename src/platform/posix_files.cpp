@@ -142,20 +142,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The process id in a temporary file's name, or 0 for any other name.
-pid_t OwnerOfTemporary(const std::string& name) {
-  const size_t prefix = sizeof TemporaryPrefix - 1;
-  if (name.compare(0, prefix, TemporaryPrefix) != 0) return 0;
-  size_t dash = name.find('-', prefix);
-  if (dash == std::string::npos || dash == prefix || dash - prefix > 9 || name.size() != dash + 7) return 0;
-  pid_t pid = 0;
-  for (size_t i = prefix; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    pid = pid * 10 + (name[i] - '0');
-  }
-  return pid;
-}
-
 // A save killed while it wrote leaves its temporary file behind; the next
 // save in the folder removes those whose process has ended.
 void RemoveStaleTemporaries(const std::string& folder) {
@@ -163,7 +149,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
   if (dir == nullptr) return;
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
-    pid_t pid = OwnerOfTemporary(entry->d_name);
+    pid_t pid = pid_t(WriterOfName(entry->d_name, TemporaryPrefix));
     if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) stale.push_back(entry->d_name);
   }
   ::closedir(dir);

@@ -76,15 +76,17 @@ std::string StateFolderFrom(const char* xdgStateHome, const char* home) {
   return "";
 }
 
-long WriterOfRecord(const std::string& name) {
-  const size_t prefix = sizeof SaveRecordPrefix - 1;
-  if (name.compare(0, prefix, SaveRecordPrefix) != 0) return 0;
-  size_t dash = name.find('-', prefix);
-  if (dash == std::string::npos || dash == prefix || dash - prefix > 9 || name.size() != dash + 7) return 0;
+long WriterOfName(const std::string& name, const std::string& prefix) {
+  const size_t from = prefix.size();
+  if (name.compare(0, from, prefix) != 0) return 0;
+  size_t dash = name.find('-', from);
+  if (dash == std::string::npos || dash == from || dash - from > 9 || name.size() != dash + 7) return 0;
   long pid = 0;
-  for (size_t i = prefix; i < dash; ++i) {
+  for (size_t i = from; i < dash; ++i) {
     if (name[i] < '0' || name[i] > '9') return 0;
     pid = pid * 10 + (name[i] - '0');
   }
   return pid;
 }
+
+long WriterOfRecord(const std::string& name) { return WriterOfName(name, SaveRecordPrefix); }

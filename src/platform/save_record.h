@@ -31,6 +31,10 @@ bool DecodeSaveRecord(const uint8_t* data, size_t size, SaveRecord& out);
 // else $HOME; "" when neither gives one.
 std::string StateFolderFrom(const char* xdgStateHome, const char* home);
 
+// The process id in a name made of `prefix`, the writer's process id, "-"
+// and six letters; 0 for any other name.
+long WriterOfName(const std::string& name, const std::string& prefix);
+
 // Record names: this prefix, the writer's process id, "-" and six letters.
 constexpr char SaveRecordPrefix[] = "save-";
 // The process id in a record's name, or 0 for any other name.

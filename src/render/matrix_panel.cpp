@@ -12,8 +12,6 @@ namespace {
 
 constexpr int GridCells = 32;
 
-bool OnGrid(int x, int y) { return x >= 0 && x < GridCells && y >= 0 && y < GridCells; }
-
 // The size of one screen pixel in logical units, taken through the mappings
 // themselves so that the preview lands on whole pixels.
 struct PixelSize {

@@ -9,12 +9,7 @@
 #include "render/palette_programming.h"
 #include "render/screen_layout.h"
 #include "session.h"
-
-bool operator==(const PictureState& a, const PictureState& b) {
-  return a.cells == b.cells && a.levels == b.levels && a.HotSpotX == b.HotSpotX && a.HotSpotY == b.HotSpotY &&
-         a.FileName == b.FileName && a.SketchMode == b.SketchMode && a.PreviewShown == b.PreviewShown;
-}
-bool operator!=(const PictureState& a, const PictureState& b) { return !(a == b); }
+#include "support/picture_equality.h"
 
 namespace {
 

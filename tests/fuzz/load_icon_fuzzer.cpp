@@ -5,59 +5,16 @@
 // nothing. Built and run by scripts/fuzz.sh.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/png_decoder.h"
 #include "imagefiles/png_encoder.h"
-#include "platform/headless_platform.h"
+#include "support/memory_files.h"
 
 namespace {
-
-// One file in memory, read as the file layer reads: zeros past the end.
-class MemoryFiles : public Files {
- public:
-  std::string name;
-  std::vector<uint8_t> bytes;
-  int open = 0;
-
-  int OpenForReading(const std::string& n) override {
-    if (n != name) return -1;
-    ++open;
-    return 3;
-  }
-  int64_t Length(int) override { return int64_t(bytes.size()); }
-  void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override {
-    if (handle != 3 || open <= 0) __builtin_trap();  // read through a closed handle
-    std::memset(out, 0, count);
-    if (offset < 0 || uint64_t(offset) >= bytes.size()) return;
-    size_t n = std::min(count, bytes.size() - size_t(offset));
-    std::memcpy(out, bytes.data() + offset, n);
-  }
-  void Close(int) override { --open; }
-  FileKind KindOf(const std::string& n) override { return n == name ? FileKind::Regular : FileKind::Missing; }
-  WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* data, size_t count) override {
-    name = n;
-    bytes.assign(data, data + count);
-    return WriteOutcome::Written;
-  }
-};
-
-struct World {
-  HeadlessPlatform hp;
-  Editor ed;
-  MemoryFiles files;
-  World() {
-    hp.keyWhenEmpty = "y";
-    ed.io = hp.Services();
-    StartUp(ed);
-    ed.io.files = &files;
-  }
-};
 
 bool SamePicture(const Editor& a, const Editor& b) {
   if (a.icon.cell != b.icon.cell) return false;
@@ -84,7 +41,7 @@ bool PngRoundTrips(const Editor& ed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World* world = new World;
+  static MemoryWorld* world = new MemoryWorld;
   Editor& ed = world->ed;
   MemoryFiles& files = world->files;
   // Only the last input's register writes matter: without this the list

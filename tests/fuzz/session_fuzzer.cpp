@@ -3,42 +3,17 @@
 // the picture commands, saves and loads among them. Afterwards everything is undone and
 // redone again, which must give back the session's last picture exactly,
 // with the history inside its bounds. Built and run by scripts/fuzz.sh.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/main_loop.h"
-#include "core/start_up.h"
 #include "model/coords.h"
 #include "model/picture_state.h"
-#include "platform/headless_platform.h"
+#include "support/memory_files.h"
+#include "support/picture_equality.h"
 
 namespace {
-
-// The last file saved, in memory: the only one a load finds.
-class MemoryFiles : public Files {
- public:
-  std::string name = "\x01";
-  std::vector<uint8_t> bytes;
-
-  int OpenForReading(const std::string& n) override { return n == name ? 3 : -1; }
-  int64_t Length(int) override { return int64_t(bytes.size()); }
-  void ReadAt(int, int64_t offset, uint8_t* out, size_t count) override {
-    std::memset(out, 0, count);
-    if (offset < 0 || uint64_t(offset) >= bytes.size()) return;
-    std::memcpy(out, bytes.data() + offset, std::min(count, bytes.size() - size_t(offset)));
-  }
-  void Close(int) override {}
-  FileKind KindOf(const std::string& n) override { return n == name ? FileKind::Regular : FileKind::Missing; }
-  WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* data, size_t count) override {
-    name = n;
-    bytes.assign(data, data + count);
-    return WriteOutcome::Written;
-  }
-};
 
 const std::string Keys[] = {
     "\x1a",
@@ -69,16 +44,7 @@ const std::string Keys[] = {
     "\x07",
 };
 
-struct World {
-  HeadlessPlatform hp;
-  Editor ed;
-  MemoryFiles files;
-  World() {
-    hp.keyWhenEmpty = "y";
-    ed.io = hp.Services();
-    StartUp(ed);
-    ed.io.files = &files;
-  }
+struct World : MemoryWorld {
   // One pass, through the head when the last one asked for it; false once
   // the editor has ended.
   bool atHead = true;
@@ -94,11 +60,6 @@ struct World {
   }
 };
 
-bool Same(const PictureState& a, const PictureState& b) {
-  return a.cells == b.cells && a.levels == b.levels && a.HotSpotX == b.HotSpotX && a.HotSpotY == b.HotSpotY &&
-         a.FileName == b.FileName && a.SketchMode == b.SketchMode && a.PreviewShown == b.PreviewShown;
-}
-
 // Walks the whole history back and forth; traps where it does not return.
 void CheckHistory(World& w) {
   const History& h = w.ed.history;
@@ -112,7 +73,7 @@ void CheckHistory(World& w) {
   if (h.done != 0) __builtin_trap();
   for (size_t i = 0; i < done; ++i)
     if (!w.Key("\x19")) return;
-  if (h.done != done || !Same(CapturePicture(w.ed), last)) __builtin_trap();
+  if (h.done != done || CapturePicture(w.ed) != last) __builtin_trap();
 }
 
 }  // namespace

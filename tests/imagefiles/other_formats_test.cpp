@@ -16,6 +16,7 @@
 #include "imagefiles/rgba_picture.h"
 #include "imagefiles/zlib_stream.h"
 #include "render/palette_programming.h"
+#include "support/png_chunks.h"
 #include "support/rig.h"
 
 namespace {
@@ -94,20 +95,11 @@ Bytes IconFile(const std::vector<Entry>& entries, uint16_t type = 1) {
 Bytes IndexedPng(const std::vector<uint32_t>& entries,
                  const std::function<uint8_t(size_t x, size_t y)>& index,
                  const std::vector<std::pair<std::string, std::string>>& extra = {}, uint32_t side = 32) {
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto put32 = [](Bytes& b, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
-  };
-  auto chunk = [&](const std::string& type, const Bytes& data) {
-    put32(png, uint32_t(data.size()));
-    size_t start = png.size();
-    png.insert(png.end(), type.begin(), type.end());
-    png.insert(png.end(), data.begin(), data.end());
-    put32(png, Crc32(png.data() + start, png.size() - start));
-  };
+  Bytes png = PngSignature();
+  auto chunk = [&](const std::string& type, const Bytes& data) { PutPngChunk(png, type, data); };
   Bytes header, colours, alpha, rows;
-  put32(header, side);
-  put32(header, side);
+  PutBig32(header, side);
+  PutBig32(header, side);
   header.insert(header.end(), {8, 3, 0, 0, 0});
   for (uint32_t e : entries) {
     colours.insert(colours.end(), {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e)});

@@ -7,6 +7,7 @@
 #include "imagefiles/png_decoder.h"
 #include "imagefiles/png_encoder.h"
 #include "imagefiles/zlib_stream.h"
+#include "support/png_chunks.h"
 
 namespace {
 
@@ -109,20 +110,11 @@ TEST(Inflate, ACopyMayNotReachBeforeTheStart) {
 // one stored block.
 Bytes Png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, const Bytes& raw,
           const std::vector<std::pair<std::string, Bytes>>& extra = {}) {
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto put32 = [](Bytes& b, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-  };
-  auto chunk = [&](const std::string& type, const Bytes& data) {
-    put32(png, uint32_t(data.size()));
-    size_t start = png.size();
-    png.insert(png.end(), type.begin(), type.end());
-    png.insert(png.end(), data.begin(), data.end());
-    put32(png, Crc32(png.data() + start, png.size() - start));
-  };
+  Bytes png = PngSignature();
+  auto chunk = [&](const std::string& type, const Bytes& data) { PutPngChunk(png, type, data); };
   Bytes header;
-  put32(header, width);
-  put32(header, height);
+  PutBig32(header, width);
+  PutBig32(header, height);
   header.insert(header.end(), {depth, colourType, 0, 0, 0});
   chunk("IHDR", header);
   for (const auto& [type, data] : extra) chunk(type, data);
@@ -134,7 +126,7 @@ Bytes Png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, co
              uint8_t(~raw.size()),
              uint8_t(~raw.size() >> 8)};
   z.insert(z.end(), raw.begin(), raw.end());
-  put32(z, Adler32(raw.data(), raw.size()));
+  PutBig32(z, Adler32(raw.data(), raw.size()));
   chunk("IDAT", z);
   chunk("IEND", {});
   return png;
