@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/save_record.h"
 #include "platform/windows_io.h"
 
 std::wstring HostPath(const std::string& name) {
@@ -132,16 +133,8 @@ std::wstring FolderOf(const std::wstring& path) {
 
 // The process id in a temporary file's name, or 0 for any other name.
 DWORD OwnerOfTemporary(const std::wstring& name) {
-  const size_t prefix = sizeof WindowsTemporaryPrefix / sizeof(wchar_t) - 1;
-  if (name.compare(0, prefix, WindowsTemporaryPrefix) != 0) return 0;
-  size_t dash = name.find(L'-', prefix);
-  if (dash == std::wstring::npos || dash == prefix || dash - prefix > 9 || name.size() != dash + 7) return 0;
-  DWORD pid = 0;
-  for (size_t i = prefix; i < dash; ++i) {
-    if (name[i] < L'0' || name[i] > L'9') return 0;
-    pid = pid * 10 + DWORD(name[i] - L'0');
-  }
-  return pid;
+  std::wstring prefix = WindowsTemporaryPrefix;
+  return DWORD(WriterOfName(Utf8From(name), Utf8From(prefix)));
 }
 
 // A save killed while it wrote leaves its temporary file behind; the next
