@@ -24,7 +24,19 @@ if [ "$build" = build ] && command -v emcc >/dev/null; then
 fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 || status=$?
+
+# The Windows program, cross-built and tested under Wine (with the normal
+# build only: MinGW has no sanitizers).
+if [ "$build" = build ]; then
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
+    scripts/build-windows.sh --tests
+    ctest --test-dir build-windows --output-on-failure -j"$jobs" --timeout 600 || status=$?
+  else
+    echo "run-tests: MinGW-w64 or Wine not installed (bash scripts/setup-debian.sh): the Windows tests are left out"
+  fi
+fi
 
 # The Debian package: built, linted and installed into a clean Debian 12 root.
 if [ "$build" = build ]; then
@@ -33,8 +45,9 @@ if [ "$build" = build ]; then
     command -v "$tool" > /dev/null || missing+=("$tool")
   done
   if [ ${#missing[@]} -eq 0 ]; then
-    scripts/check-deb.sh
+    scripts/check-deb.sh || status=$?
   else
-    echo "The package checks are left out: ${missing[*]} not found (scripts/setup-debian.sh installs them)"
+    echo "run-tests: ${missing[*]} not found (bash scripts/setup-debian.sh): the package checks are left out"
   fi
 fi
+exit $status

@@ -11,6 +11,7 @@ packages=(
   acl attr strace fusefat dosfstools
   valgrind emscripten chromium firefox-esr dpkg-dev
   libxtst6 libx11-6
+  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 x11-utils
   debhelper devscripts lintian appstream mmdebstrap
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
@@ -29,7 +30,8 @@ sudo_cmd=""
 export DEBIAN_FRONTEND=noninteractive
 
 # Source entries beside the binary ones, for the browser build's
-# `apt-get source zlib` (scripts/build-web.sh).
+# `apt-get source zlib` (scripts/build-web.sh) and the Windows build's SDL2
+# and libpng (scripts/build-windows.sh).
 sources=/etc/apt/sources.list.d/debian.sources
 updated=no
 if grep -rqs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -41,11 +41,11 @@ class ReplayPlatform : public HeadlessPlatform {
 };
 
 // The file layer, whose saves can be made to fail.
-class ReplayFiles : public PosixFiles {
+class ReplayFiles : public HostFiles {
  public:
   WriteOutcome failure = WriteOutcome::Written;
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override {
-    return failure != WriteOutcome::Written ? failure : PosixFiles::WriteWholeFile(name, data, count);
+    return failure != WriteOutcome::Written ? failure : HostFiles::WriteWholeFile(name, data, count);
   }
 };
 

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_files.h"
 #include "platform/platform.h"
-#include "platform/posix_files.h"
 
-class HeadlessPlatform : public Display, public Mouse, public Keyboard, public Clock, public Tone, public Process {
+class HeadlessPlatform : public Display,
+                         public Mouse,
+                         public Keyboard,
+                         public Clock,
+                         public Tone,
+                         public Process {
  public:
   HeadlessPlatform();
   // The services to put into Editor::io.
@@ -81,5 +86,5 @@ class HeadlessPlatform : public Display, public Mouse, public Keyboard, public C
   };
   std::vector<ToneCall> tones;
   std::string commandTail;
-  PosixFiles files;
+  HostFiles files;
 };

@@ -23,6 +23,15 @@ uint64_t Checksum(const uint8_t* data, size_t size) {
   return h;
 }
 
+// Records name their files by absolute paths of the system they run on.
+bool IsAbsolute(const std::string& path) {
+#ifdef _WIN32
+  return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') || path.compare(0, 2, "\\\\") == 0;
+#else
+  return path[0] == '/';
+#endif
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeSaveRecord(const SaveRecord& record) {
@@ -58,7 +67,7 @@ bool DecodeSaveRecord(const uint8_t* data, size_t size, SaveRecord& out) {
   out.born = born;
   out.path.assign(path, path + pathLength);
   out.bytes.assign(data + at, data + at + count);
-  return out.path[0] == '/' && out.path.find('\0') == std::string::npos;
+  return IsAbsolute(out.path) && out.path.find('\0') == std::string::npos;
 }
 
 std::string StateFolderFrom(const char* xdgStateHome, const char* home) {

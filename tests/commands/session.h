@@ -14,6 +14,7 @@
 #include "support/loop_driver.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/temp_folder.h"
 
 // Forwards to the headless keyboard and notes the bottom row each time the
 // editor waits for a key: what the question looked like when it was asked.
@@ -35,8 +36,8 @@ struct QuestionRecorder : Keyboard {
 struct TempFolder {
   std::filesystem::path path;
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tesselyn-commands-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path = made;
+    std::string made = MakeTempFolder(std::filesystem::temp_directory_path().string(), "tesselyn-commands-");
+    if (!made.empty()) path = made;
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -1,15 +1,19 @@
 #include "core/start_up.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <fstream>
 
 #include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_writer.h"
 #include "model/coords.h"
+#ifndef _WIN32
 #include "platform/posix_files.h"
 #include "platform/posix_io.h"
+#endif
 #include "platform/save_record.h"
 #include "render/palette_programming.h"
 #include "support/rig.h"
@@ -78,6 +82,9 @@ TEST(StartUp, AFailedLoadStartsInTheSketchPadWithTheMessage) {
   EXPECT_FALSE(rig.ed.state.PreviewShown);
 }
 
+// The records of in-place saves are the POSIX files layer's (the Windows
+// one writes in place only where it cannot replace, and keeps no record).
+#ifndef _WIN32
 // An editor killed while it saved in place left a torn file and the record
 // of the save; the next start finishes it before it loads that very file.
 TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
@@ -118,6 +125,7 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
   StartUp(again.ed);
   EXPECT_EQ(again.ed.state.StatusMessage, "") << "said once";
 }
+#endif
 
 TEST(StartUp, PointerImageIsTheArrowOutline) {
   Rig rig;

@@ -174,8 +174,10 @@ class Tesselyn:
 
     def __init__(self, server, program_args, font, options, cwd):
         self.server, self.font = server, font
-        self.proc = subprocess.Popen([options.program, *program_args], cwd=cwd, env=server.env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.program = options.program
+        self.proc = subprocess.Popen(server.command(options.program, *program_args), cwd=cwd,
+                                     env=server.env_for(options.program), stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
         self.wid = None
         self.view = None
         self.last_shot = None
@@ -190,7 +192,9 @@ class Tesselyn:
                                     capture_output=True, text=True, timeout=10)
             ids = result.stdout.split()
             return ids[0] if ids else None
-        self.wid = wait_until(search, STEP_TIMEOUT, "a window titled Tesselyn")
+        # Under Wine the first start in a fresh Wine folder takes seconds more.
+        wine = xvfb.under_wine(self.program)
+        self.wid = wait_until(search, STEP_TIMEOUT * (3 if wine else 1), "a window titled Tesselyn")
         return self.wid
 
     def geometry(self):
@@ -697,17 +701,24 @@ def case_resized(args, font):
     """The window at twice the size: clicks land on the right cells."""
     # 959 rows start the window at scale 1; the doubled window then runs one
     # window row past the bottom of the X screen, which no check reads.
-    server = XServer(1300, 959)
+    # Under Wine, with no window manager, the window does not follow a resize
+    # made by another X client: there it starts at scale 2 on a larger screen
+    # instead, and the clicks below check the same.
+    wine = xvfb.under_wine(args.program)
+    server = XServer(1300, 1100) if wine else XServer(1300, 959)
     work = tempfile.mkdtemp(prefix="tesselyn-e2e-")
     ed = Tesselyn(server, [], font, args, work)
     try:
         ed.settle()
-        check(ed.view[2] == 1, "the window did not start at scale 1: %s" % (ed.geometry(),))
-        server.xdotool("windowmove", ed.wid, "0", "0")
-        server.xdotool("windowsize", ed.wid, "1280", "960")
-        wait_until(lambda: ed.geometry() == (0, 0, 1280, 960), STEP_TIMEOUT, "the resized window")
-        ed.fit_view()
-        check(ed.view == (0, 0, 2), "view %s" % (ed.view,))
+        if wine:
+            check(ed.view[2] == 2, "the window did not start at scale 2: %s" % (ed.geometry(),))
+        else:
+            check(ed.view[2] == 1, "the window did not start at scale 1: %s" % (ed.geometry(),))
+            server.xdotool("windowmove", ed.wid, "0", "0")
+            server.xdotool("windowsize", ed.wid, "1280", "960")
+            wait_until(lambda: ed.geometry() == (0, 0, 1280, 960), STEP_TIMEOUT, "the resized window")
+            ed.fit_view()
+            check(ed.view == (0, 0, 2), "view %s" % (ed.view,))
         ed.expect_text(14, 34, "Tesselyn v1.27", ink=shown(DEFAULT_PALETTE[8]), what="the about panel at scale 2")
         ed.park()
         pop_matrix_out(ed, blank_grid())

@@ -10,7 +10,13 @@ if(TARGET tesselyn)
   tesselyn_find_pillow_python(e2e_python)
 
   if(e2e_python AND TESSELYN_E2E_XVFB AND TESSELYN_E2E_XAUTH AND TESSELYN_E2E_XDOTOOL AND TESSELYN_E2E_CONVERT)
-    foreach(case paint_and_save missing_file bitmap help close_button resized foreign_icon killed_save)
+    set(e2e_cases paint_and_save missing_file bitmap help close_button resized foreign_icon killed_save)
+    if(WIN32)
+      # strace kills the Linux program at a system call; Wine's calls are not the program's.
+      list(REMOVE_ITEM e2e_cases killed_save)
+      message(STATUS "Windows build: e2e_killed_save is a Linux test (strace)")
+    endif()
+    foreach(case ${e2e_cases})
       add_test(NAME e2e_${case}
                COMMAND "${e2e_python}" ${CMAKE_CURRENT_LIST_DIR}/e2e_test.py --program $<TARGET_FILE:tesselyn>
                        --font ${PROJECT_SOURCE_DIR}/src/platform/font8x16.cpp --case ${case})

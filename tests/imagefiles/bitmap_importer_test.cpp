@@ -139,7 +139,7 @@ TEST_F(BitmapImporterTest, ColoursAreNumberedByFirstUseFromTheBottomLeft) {
       Rgb level = Distinct(15 - c);
       EXPECT_EQ(ShownAt(c), (Rgb{level[0] / 4, level[1] / 4, level[2] / 4})) << "programmed " << c;
     }
-    std::string shown = FilePartOf(s.FileName);
+    std::string shown = ShortenedFileName(s.FileName);
     EXPECT_EQ(ReadScreenText(rig.hp.screen, 30, 1, int(shown.size())), shown);
   }
 }

@@ -2,12 +2,14 @@
 // Real files for the file tests: a fresh folder per test, whole-file reads
 // and writes, a folder that cannot take new files and a file-size limit
 // that stands in for a full disk. Also a file layer that counts open files.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -21,9 +23,17 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
+#ifdef _WIN32
+constexpr char Separator = '\\';
+#else
+constexpr char Separator = '/';
+#endif
+
+#ifndef _WIN32
 // Sets or clears the immutable flag; false where the file system or the
 // process's privileges do not allow it.
 inline bool SetImmutable(const std::string& path, bool on) {
@@ -38,21 +48,26 @@ inline bool SetImmutable(const std::string& path, bool on) {
   ::close(fd);
   return ok;
 }
+#endif
 
 // A new, empty folder whose path holds no "." (so that dotless names stay
 // dotless), removed with everything in it at the end.
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    std::string base = std::filesystem::temp_directory_path().string();
+#else
     std::string base = "/tmp";
+#endif
     if (const char* t = std::getenv("TMPDIR"); t && *t && std::string(t).find('.') == std::string::npos)
       base = t;
-    std::string pattern = base + "/tesselyn-files-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    path_ = MakeTempFolder(base, "tesselyn-files-");
   }
   ~TempFolder() {
     if (path_.empty()) return;
     std::error_code ec;
+#ifndef _WIN32
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (it->is_directory(ec) && !it->is_symlink(ec)) {
@@ -60,6 +75,7 @@ class TempFolder {
         ::chmod(it->path().c_str(), 0755);
       }
     }
+#endif
     std::filesystem::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;
@@ -67,7 +83,8 @@ class TempFolder {
 
   bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Joined as the editor joins names: with "\\" on Windows.
+  std::string operator/(const std::string& name) const { return path_ + Separator + name; }
 
  private:
   std::string path_;
@@ -88,8 +105,8 @@ inline Bytes ReadFile(const std::string& path) {
 }
 
 inline bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
 // The names in a folder, hidden ones included.
@@ -101,6 +118,7 @@ inline std::set<std::string> Listing(const std::string& folder) {
   return names;
 }
 
+#ifndef _WIN32
 // A folder that no new file can be created in: permission bits for an
 // ordinary user, the immutable flag for the superuser (whom permission bits
 // do not stop). ok() is false when neither is available here.
@@ -150,6 +168,7 @@ class FileSizeLimit {
   void (*old_signal_)(int) = SIG_DFL;
   bool ok_ = false;
 };
+#endif
 
 // Passes every call on and keeps count of the files left open.
 class CountingFiles : public Files {

@@ -128,8 +128,8 @@ TEST_F(IconReaderTest, AnEmptyNameGivesTheBlankIconWithoutTouchingAFile) {
 }
 
 TEST_F(IconReaderTest, DotlessNamesGainIcoOnlyWhenNoDotIsAnywhere) {
-  ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((folder / "set.v2").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "sub"));
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "set.v2"));
   WriteFile(folder / "sub/pic.ico", IconBytes(Sample(), 1));
   WriteFile(folder / "set.v2/pic", IconBytes(Sample(), 1));
   struct Case {
@@ -150,7 +150,7 @@ TEST_F(IconReaderTest, DotlessNamesGainIcoOnlyWhenNoDotIsAnywhere) {
 }
 
 TEST_F(IconReaderTest, FilesThatAreNotIconsLeaveThePictureAlone) {
-  ASSERT_EQ(::mkdir((folder / "folder.ico").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "folder.ico"));
   WriteFile(folder / "short.ico", IconBytes(Sample(), 1, 765));
   WriteFile(folder / "empty.ico", Bytes{});
   struct Case {
@@ -182,8 +182,9 @@ TEST_F(IconReaderTest, AFullIconLoadsPictureMaskPaletteAndHotSpot) {
   ExpectPicture(c);
   EXPECT_EQ(s.HotSpotX, 1) << "planes 1 of a foreign icon is the hot-spot column";
   EXPECT_EQ(s.HotSpotY, 4) << "bit count 4 is the hot-spot row";
-  std::string line = ReadScreenText(rig.hp.screen, 30, 1, int(s.FileName.size()));
-  EXPECT_EQ(line, FilePartOf(s.FileName)) << "the file-name line shows the loaded name";
+  std::string shown = ShortenedFileName(s.FileName);
+  std::string line = ReadScreenText(rig.hp.screen, 30, 1, int(shown.size()));
+  EXPECT_EQ(line, shown) << "the file-name line shows the loaded name";
 }
 
 TEST_F(IconReaderTest, MaskedCellsAreTransparentWhateverTheirColourBits) {

@@ -173,7 +173,7 @@ TEST_F(SaveIconTest, ANewFileIsWrittenWithoutAQuestion) {
   EXPECT_TRUE(keys.asked.empty());
   EXPECT_EQ(ReadFile(folder / "new.ico"), Encoded());
   EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"new.ico"})) << "nothing else is left";
-  std::string shown = FilePartOf(s.FileName);
+  std::string shown = ShortenedFileName(s.FileName);
   EXPECT_EQ(BottomRow(), shown + std::string(80 - shown.size(), ' ')) << "the file-name line is redrawn";
 }
 
@@ -253,11 +253,16 @@ TEST_F(SaveIconTest, OnlyNCancels) {
   }
 }
 
+// This test and the failures below that make their case with POSIX calls
+// (permission bits, an immutable folder, a file-size limit, hard links,
+// pipes, /dev) are Linux ones; the Windows files layer's test makes the same
+// outcomes with Windows calls (tests/platform/windows_files_test.cpp).
+#ifndef _WIN32
 // Saving needs only what a plain write needs: a file that cannot be read
 // still gets the question, and one in a folder that takes no new files is
 // written where it is.
 TEST_F(SaveIconTest, AFileThatCanOnlyBeWrittenIsAskedAboutAndSaved) {
-  ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "locked"));
   const std::string writeOnly = folder / "write-only.ico", locked = folder / "locked/old.ico";
   WriteFile(writeOnly, std::string("old"));
   ASSERT_EQ(::chmod(writeOnly.c_str(), 0200), 0);
@@ -273,6 +278,7 @@ TEST_F(SaveIconTest, AFileThatCanOnlyBeWrittenIsAskedAboutAndSaved) {
     ::chmod(writeOnly.c_str(), 0200);
   }
 }
+#endif
 
 TEST_F(SaveIconTest, SavedIconsLoadBackIdentically) {
   std::mt19937 random(20240611);
@@ -348,8 +354,8 @@ struct FailedSaveTest : SaveIconTest {
     bool existed = Exists(name);
     bool regular = std::filesystem::is_regular_file(name);
     Bytes old = regular ? ReadFile(name) : Bytes{};
-    size_t slash = name.rfind('/');
-    std::string where = name.substr(0, slash);
+    size_t slash = name.find_last_of(std::string(1, Separator) + "/");
+    std::string where = slash == std::string::npos ? "." : name.substr(0, slash);
     std::set<std::string> before = Listing(where);
 
     std::string message = Save(name);
@@ -376,12 +382,14 @@ TEST_F(FailedSaveTest, AMissingFolder) {
   ExpectFailure(folder / "absent/new.ico", "Save failed: folder not found");
 }
 
+#ifndef _WIN32
 TEST_F(FailedSaveTest, AFolderThatTakesNoNewFiles) {
-  ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "locked"));
   ReadOnlyFolder readOnly(folder / "locked");
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
   ExpectFailure(folder / "locked/new.ico", "Save failed: not permitted");
 }
+#endif
 
 TEST_F(FailedSaveTest, AWriteProtectedFile) {
   WriteFile(folder / "kept.ico", std::string("protected"));
@@ -389,6 +397,7 @@ TEST_F(FailedSaveTest, AWriteProtectedFile) {
   ExpectFailure(folder / "kept.ico", "Save failed: not permitted");
 }
 
+#ifndef _WIN32
 TEST_F(FailedSaveTest, AFullDisk) {
   WriteFile(folder / "old.ico", std::string("the old icon"));
   FileSizeLimit limit(300);
@@ -401,7 +410,7 @@ TEST_F(FailedSaveTest, AFullDisk) {
 // Devices, pipes and folders are refused before the question, whatever
 // the answer would be.
 TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
-  ASSERT_EQ(::mkdir((folder / "pictures.ico").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "pictures.ico"));
   ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
   std::vector<std::string> names = {folder / "pictures.ico", folder / "pipe.ico"};
   for (const char* device : {"/dev/null", "/dev/full"})
@@ -414,5 +423,17 @@ TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
   EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.ico"));
 }
+#else
+// Windows's devices answer to their names in any folder.
+TEST_F(FailedSaveTest, ANameThatIsNotARegularFile) {
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "pictures.ico"));
+  for (const std::string& name : {folder / "pictures.ico", std::string("NUL"), folder / "con.ico"}) {
+    SCOPED_TRACE(name);
+    ExpectFailure(name, "Save failed: not a regular file");
+    EXPECT_TRUE(keys.asked.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "pictures.ico"));
+}
+#endif
 
 }  // namespace

@@ -13,7 +13,12 @@ SaveRecord Sample() {
   r.device = 0x0102030405060708ull;
   r.inode = 42;
   r.born = 1766000000123456789ull;
+  // An absolute path of the system the record is kept on.
+#ifdef _WIN32
+  r.path = "C:\\Users\\someone\\icons\\ship.ico";
+#else
   r.path = "/home/someone/icons/ship.ico";
+#endif
   for (int i = 0; i < 50; ++i) r.bytes.push_back(uint8_t(i * 5));
   return r;
 }
@@ -48,7 +53,7 @@ TEST(SaveRecordTest, TornOrChangedRecordsAreRefused) {
   std::vector<uint8_t> longer = bytes;
   longer.push_back(0);
   EXPECT_FALSE(DecodeSaveRecord(longer.data(), longer.size(), out));
-  for (const char* path : {"", "relative/ship.ico"}) {
+  for (const char* path : {"", "relative/ship.ico", "ship.ico", "C:ship.ico"}) {
     SaveRecord r = Sample();
     r.path = path;
     std::vector<uint8_t> b = EncodeSaveRecord(r);

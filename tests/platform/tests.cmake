@@ -44,3 +44,26 @@ if(TARGET tesselyn_platform_sdl)
     endif()
   endif()
 endif()
+
+# The Windows program under Wine (label `windows`): what it links, its icons,
+# --help and --version, and the files layer on a full disk.
+if(WIN32 AND TARGET tesselyn)
+  add_test(NAME windows_full_disk COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/windows_full_disk.sh ${TESSELYN_WINE_RUN}
+                                          $<TARGET_FILE:tests_platform>)
+  set_tests_properties(windows_full_disk PROPERTIES LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 120)
+  tesselyn_find_pillow_python(windows_python)
+  find_program(TESSELYN_OBJDUMP NAMES x86_64-w64-mingw32-objdump)
+  find_program(TESSELYN_XPROP xprop)
+  if(windows_python AND TESSELYN_OBJDUMP AND TESSELYN_XVFB AND TESSELYN_XAUTH AND TESSELYN_XDOTOOL AND TESSELYN_XPROP)
+    foreach(case self_contained icons options)
+      add_test(NAME windows_${case}
+               COMMAND "${windows_python}" ${CMAKE_CURRENT_LIST_DIR}/windows_program_test.py
+                       --program $<TARGET_FILE:tesselyn> --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico
+                       --objdump ${TESSELYN_OBJDUMP} --case ${case})
+      set_tests_properties(windows_${case} PROPERTIES LABELS windows TIMEOUT 60)
+    endforeach()
+  else()
+    message(STATUS "Python 3 with Pillow, objdump, Xvfb, xauth, xdotool or xprop not found: "
+                   "the Windows program tests are left out")
+  endif()
+endif()

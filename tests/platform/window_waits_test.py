@@ -17,8 +17,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
+import xvfb  # noqa: E402
 from window_test import Failure, Probe, XServer, check  # noqa: E402
-from xvfb import STEP_TIMEOUT  # noqa: E402
+from xvfb import STEP_TIMEOUT, wait_until  # noqa: E402
 
 # Screen pixels of places on the editor's first screen.
 MATRIX_ARROW = (491, 9)
@@ -159,8 +160,9 @@ def run_case(args, wait, width, height, scale):
         shutil.copy(args.icon, os.path.join(work, "ship.ico"))
         replayed = os.path.join(work, "replay.rgb")
         with open(os.path.join(work, "script"), "w") as f:
-            f.write("tail ship.ico\n" + headless_script(session) + "screen %s\n" % replayed)
-        subprocess.run([args.replay, os.path.join(work, "script")], cwd=work, check=True, timeout=60)
+            f.write("tail ship.ico\n" + headless_script(session) + "screen replay.rgb\n")
+        subprocess.run(xvfb.command(args.replay, "script"), cwd=work, check=True, timeout=60,
+                       env=server.env_for(args.replay))
         with open(replayed, "rb") as f:
             rgb = f.read()
         check(len(rgb) == 640 * 480 * 3, "unexpected replay output")
@@ -173,8 +175,13 @@ def run_case(args, wait, width, height, scale):
             os.chdir(here)
         wid, (x, y, w, h) = editor.settle()
         check((w, h) == (640 * scale, 480 * scale), "scale %d expected, window is %dx%d" % (scale, w, h))
-        title = server.xdotool("getwindowname", wid).strip()
-        check(title == "ship.ico - Tesselyn", "window title %r" % title)
+        # Wine hands a new title to X a moment after the screen is drawn.
+        titles = []
+        try:
+            wait_until(lambda: titles.append(server.xdotool("getwindowname", wid).strip()) or
+                       titles[-1] == "ship.ico - Tesselyn", STEP_TIMEOUT, "the window title")
+        except Failure:
+            raise Failure("window title %r" % titles[-1])
         server.xdotool("windowfocus", "--sync", wid)
         window = Window(server, editor, (x, y), scale)
         for step in session:

@@ -241,7 +241,7 @@ TEST(Soak, RandomSessionsKeepTheEditorsInvariants) {
   uint32_t seed = 20261222;
   if (const char* e = std::getenv("TESSELYN_SOAK_SEED")) seed = uint32_t(std::strtoul(e, nullptr, 10));
   std::string folder =
-      std::filesystem::temp_directory_path() / ("tesselyn-soak-" + std::to_string(::getpid()));
+      (std::filesystem::temp_directory_path() / ("tesselyn-soak-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(folder);
   // Whatever name a session makes up, it lands in the test's folder.
   std::filesystem::path before = std::filesystem::current_path();

@@ -15,6 +15,29 @@ import time
 
 STEP_TIMEOUT = 10.0  # seconds for any one expected reaction
 
+# Windows programs (names ending in .exe) run under Wine through this runner
+# (scripts/wine-run), set by the Windows build's tests.
+WINE_RUN = os.environ.get("TESSELYN_WINE_RUN", "")
+
+
+def under_wine(program):
+    return program.lower().endswith(".exe")
+
+
+def command(program, *args):
+    """The command line that starts a program, through Wine for a Windows one."""
+    if not under_wine(program):
+        return [program, *args]
+    check(WINE_RUN, "a Windows program needs TESSELYN_WINE_RUN (scripts/wine-run)")
+    return [WINE_RUN, program, *args]
+
+
+def env_for(env, program):
+    """Windows SDL has only its own video driver: no SDL_VIDEODRIVER for it."""
+    if not under_wine(program):
+        return env
+    return {k: v for k, v in env.items() if k != "SDL_VIDEODRIVER"}
+
 
 class Failure(Exception):
     pass
@@ -74,6 +97,18 @@ class XServer:
                                     ":print_suppressions=0")
         self.width, self.height = width, height
         self.screen_file = os.path.join(self.dir, "Xvfb_screen0")
+        # Under Wine: a Wine folder of this server's own, so that its Wine
+        # server has met no other display (it keeps the first one's size).
+        # Windows SDL has only its own video driver.
+        self.wine_folder = os.path.join(self.dir, "wine")
+        self.env["TESSELYN_WINE_PRIVATE"] = self.wine_folder
+        self.env["SDL_AUDIODRIVER"] = "dummy"
+
+    def command(self, program, *args):
+        return command(program, *args)
+
+    def env_for(self, program):
+        return env_for(self.env, program)
 
     def xdotool(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
@@ -81,6 +116,9 @@ class XServer:
         return result.stdout
 
     def close(self):
+        if os.path.isdir(self.wine_folder):
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.wine_folder),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
         if self.proc.poll() is None:
             self.proc.terminate()
             try:

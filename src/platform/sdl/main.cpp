@@ -5,7 +5,12 @@
 
 #include "core/start_up.h"
 #include "model/editor.h"
+#include "platform/sdl/parent_console.h"
 #include "platform/sdl/sdl_platform.h"
+#ifdef _WIN32
+// Windows starts the program through SDL2main, which calls this main.
+#include <SDL_main.h>
+#endif
 
 namespace {
 
@@ -32,6 +37,9 @@ const char* const Usage =
 bool AnswerOption(int argc, char** argv, int& status) {
   if (argc != 2) return false;
   const char* arg = argv[1];
+  bool answered =
+      std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  if (answered) UseParentConsole();
   if (std::strcmp(arg, "--version") == 0) {
     EditorState s;
     std::printf("%s %s\n", s.ProductName.c_str(), s.VersionText.c_str());

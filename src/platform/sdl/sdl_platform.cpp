@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,15 +27,19 @@ std::string OneLine(const char* text) {
 
 // ALSA reports a missing sound card on stderr by itself; a missing device
 // only means a silent beep here, so its reports are dropped.
+#ifndef _WIN32
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void SilenceAlsa() {
+#ifndef _WIN32
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
   if (!alsa) return;  // SDL cannot use ALSA then either
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
-  // Stays loaded: SDL's ALSA backend uses the same library.
+    // Stays loaded: SDL's ALSA backend uses the same library.
+#endif
 }
 
 }  // namespace
@@ -80,7 +86,9 @@ bool SdlPlatform::Open(std::string& error) {
   // Names are Latin-1, and the C locale's input method composes all of
   // Latin-1, dead keys included. Under a UTF-8 locale Xlib would first load a
   // compose table for all of Unicode: about 10 ms of every start.
+#ifndef _WIN32
   ::setenv("LC_ALL", "C", 1);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: " + OneLine(SDL_GetError());
     return false;

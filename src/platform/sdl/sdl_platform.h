@@ -8,9 +8,9 @@
 
 #include "platform/display_state.h"
 #include "platform/frame_conversion.h"
+#include "platform/host_files.h"
 #include "platform/mouse_readings.h"
 #include "platform/platform.h"
-#include "platform/posix_files.h"
 #include "platform/sdl/key_texts.h"
 
 struct SDL_Window;
@@ -99,6 +99,6 @@ class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public T
   int audioRate_ = 0;
   bool audioUnavailable_ = false;
 
-  PosixFiles files_;
-  PosixClock clock_;
+  HostFiles files_;
+  HostClock clock_;
 };

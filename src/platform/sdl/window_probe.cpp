@@ -16,6 +16,10 @@
 #include "platform/sdl/sdl_platform.h"
 #include "render/palette_programming.h"
 #include "render/pointer.h"
+#ifdef _WIN32
+// Windows starts the program through SDL2main, which calls this main.
+#include <SDL_main.h>
+#endif
 
 namespace {
 
