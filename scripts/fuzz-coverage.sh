@@ -24,7 +24,7 @@ while IFS= read -r source; do
   object="$out/obj/$(echo "${source#src/}" | tr '/' '_').o"
   objects+=("$object")
   "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object" &
-done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' | sort)
+done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -name 'windows_*' | sort)
 wait
 "$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -lz -o "$out/fuzzer"
 

@@ -22,8 +22,8 @@ mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -Itests
        -DTESSELYN_FUZZING)
 
-# The editor's code without the window; a file is built again when it or
-# any header is newer than its object.
+# The editor's code without the window, the browser and the Windows files
+# layer; a file is built again when it or any header is newer than its object.
 objects=()
 pids=()
 failed=0
@@ -39,7 +39,7 @@ while IFS= read -r source; do
     wait "${pids[0]}" || failed=1
     pids=("${pids[@]:1}")
   fi
-done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' | sort)
+done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -name 'windows_*' | sort)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 if [ "$failed" -ne 0 ]; then
   echo "fuzz.sh: the editor's code did not build" >&2
