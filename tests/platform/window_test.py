@@ -249,8 +249,11 @@ def case_scale1(args):
         for px, py in ((179, 300), (820, 300), (500, 59), (500, 540)):
             check(s.pixel(px, py) == BLACK, "letterbox bar at %d,%d is %s" % (px, py, s.pixel(px, py)))
         probe.view_x, probe.view_y = 180, 60
-        # The resize may re-map the last known position into a reading of its own.
-        probe._read(0.1)
+        # The resize may re-map the last known position into a reading of its
+        # own, under Wine even a while after the window has its new size: wait
+        # until the program has been quiet for a moment.
+        while probe._read(0.5):
+            pass
         probe.lines.clear()
         click_at(server, probe, 180 + 200, 60 + 100, 200, 100, 1, background)
         # A click on a bar lands on the nearest screen edge.
