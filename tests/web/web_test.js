@@ -543,23 +543,47 @@ async function taskSeconds(page, idle) {
   return t1 - t0;
 }
 
-// Over 3 s without input the page works no more than a static page does.
+// Counts every callback the page's own code gets from a timer or a frame,
+// and every turn of the editor's loop (each turn waits on a fresh promise).
+function countWakeUps() {
+  const counts = window.wakeUps = {timers: 0, frames: 0, turns: 0};
+  const wrap = (name, key) => {
+    const real = window[name];
+    window[name] = function (fn, ...rest) {
+      if (typeof fn !== "function") return real.call(this, fn, ...rest);
+      return real.call(this, function (...args) { counts[key]++; return fn.apply(this, args); }, ...rest);
+    };
+  };
+  wrap("setTimeout", "timers");
+  wrap("setInterval", "timers");
+  wrap("requestAnimationFrame", "frames");
+}
+
+// Without input the page does nothing at all: no timer, no frame, no loop
+// turn. (A count, not a time: task time on a loaded machine varies too much.)
 async function caseIdle(o, base) {
   const browser = await launch(1000, 700);
   try {
     const page = await browser.newPage();
-    await page.goto(base + "/static.html");
-    await new Promise((r) => setTimeout(r, 2000));
-    const still = await taskSeconds(page, 3000);
-    const ed = new Session(await browser.newPage(), base);
+    await page.evaluateOnNewDocument(countWakeUps);
+    const ed = new Session(page, base);
     await ed.open();
     await ed.park();
-    // The first second or two the browser still optimises the page's code.
-    await new Promise((r) => setTimeout(r, 2000));
-    const editor = await taskSeconds(ed.page, 3000);
-    console.log(`idle 3 s: static page ${(still * 1000).toFixed(2)} ms in tasks, editor ${(editor * 1000).toFixed(2)} ms`);
-    // A page polling every 10 ms spends 8 ms and more.
-    assert.ok(editor <= still + 0.003, `the idle editor spent ${(editor * 1000).toFixed(2)} ms in tasks`);
+    await page.evaluate(() => {
+      let wake = Module.tess.wake;
+      Object.defineProperty(Module.tess, "wake", {
+        configurable: true,
+        get: () => wake,
+        set: (v) => { if (v) window.wakeUps.turns++; wake = v; },
+      });
+    });
+    // Whatever the start and the park left pending has run by now.
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.evaluate(() => { Object.assign(window.wakeUps, {timers: 0, frames: 0, turns: 0}); });
+    const tasks = await taskSeconds(page, 3000);
+    const counts = await page.evaluate(() => window.wakeUps);
+    console.log(`idle 3 s: ${JSON.stringify(counts)}, ${(tasks * 1000).toFixed(2)} ms in tasks (for information)`);
+    assert.deepStrictEqual(counts, {timers: 0, frames: 0, turns: 0}, "the idle page woke up");
     ed.checkNoErrors();
   } finally {
     await browser.close();
