@@ -11,4 +11,8 @@ if [ ! -f "$site/tesselyn.wasm" ]; then
   echo "serve-web: no $site/tesselyn.wasm; run scripts/build-web.sh first" >&2
   exit 1
 fi
-exec python3 "$here/serve-web.d/serve.py" "$site" "$port"
+# Debian's Python, which has the brotli module (python3-brotli), before any
+# other on the PATH.
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+exec "$python" "$here/serve-web.d/serve.py" "$site" "$port"

@@ -539,6 +539,11 @@ async function caseServe(o) {
       const again = await get(name, {"Accept-Encoding": "gzip", "If-None-Match": r.headers.etag});
       assert.strictEqual(again.status, 304, name + " asked again with its ETag");
       assert.strictEqual(again.body.length, 0, name + "'s body sent again");
+      // What a browser asks for: brotli, the smaller.
+      const br = await get(name, {"Accept-Encoding": "gzip, deflate, br"});
+      assert.strictEqual(br.headers["content-encoding"], "br", name + " not sent as brotli");
+      assert.ok(zlib.brotliDecompressSync(br.body).equals(raw), name + " as sent in brotli");
+      assert.notStrictEqual(br.headers.etag, r.headers.etag, name + ": one ETag for two encodings");
     }
     const browser = await launch(1000, 700);
     try {
