@@ -230,6 +230,20 @@ class Session {
     return Buffer.from(base64, "base64");
   }
 
+  // What the browser shows of the canvas, as RGB bytes at 640 x 480 (one
+  // sample per screen pixel), read from a screenshot through Pillow.
+  async shownRgb(python) {
+    const shot = await this.page.screenshot({type: "png", clip: {x: this.rect.left, y: this.rect.top,
+      width: this.rect.width, height: this.rect.height}});
+    const step = this.scale;
+    const result = childProcess.spawnSync(python, ["-c",
+      "import sys; from PIL import Image; im = Image.open(sys.stdin.buffer).convert('RGB'); s = int(sys.argv[1]);" +
+      "sys.stdout.buffer.write(im.resize((640, 480), Image.NEAREST, box=(0, 0, 640 * s, 480 * s)).tobytes())",
+      String(step)], {input: shot, maxBuffer: 4 << 20});
+    assert.strictEqual(result.status, 0, "Pillow cannot read the screenshot: " + result.stderr);
+    return result.stdout;
+  }
+
   // How the page shows the canvas: a whole number of pixels per screen
   // pixel, without smoothing. Returns a description of the first fault.
   async shownAtWholeSteps() {
@@ -372,6 +386,11 @@ async function paintSession(o, base, width, height, wantScale) {
     await ed.key("Enter");
     const run = await compareWithReplay(o, ed, "after the save");
     assert.strictEqual(await ed.shownAtWholeSteps(), null, "the canvas on the page");
+    if (o.python) {
+      // The page itself puts each change on the screen, at its next frame.
+      await ed.move(20.5, 20.5);
+      sameScreen(await ed.shownRgb(o.python), replay(o, ed.steps).screen, "shown on the page");
+    }
 
     verbose("reading IndexedDB");
     const stored = await ed.storedFile("test1.ico");

@@ -17,7 +17,9 @@ constexpr size_t MaxQueuedKeys = 256;
 EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
   const canvas = Module.canvas || document.getElementById("screen");
   const t = Module.tess = {
-    self: self, canvas: canvas, ctx: canvas.getContext("2d", {alpha: false}),
+    // Desynchronized: a changed canvas goes to the screen without a frame of
+    // the page's own (a pointer move cost the main thread a whole frame).
+    self: self, canvas: canvas, ctx: canvas.getContext("2d", {alpha: false, desynchronized: true}),
     image: null, wake: null, audio: null, drawn: false, handlers: []
   };
   const wake = () => {
@@ -26,12 +28,15 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     if (w) w();
   };
   t.wakeUp = wake;
-  const on = (target, type, handler) => {
-    target.addEventListener(type, handler);
-    t.handlers.push([target, type, handler]);
+  const on = (target, type, handler, capture = false) => {
+    target.addEventListener(type, handler, capture);
+    t.handlers.push([target, type, handler, capture]);
   };
+  // Where the canvas is, asked again only once the page may have moved it.
+  let rect = null;
+  const moved = () => { rect = null; };
   const point = (e) => {
-    const r = canvas.getBoundingClientRect();
+    const r = rect || (rect = canvas.getBoundingClientRect());
     const x = Math.floor((e.clientX - r.left) * 640 / Math.max(r.width, 1));
     const y = Math.floor((e.clientY - r.top) * 480 / Math.max(r.height, 1));
     return [Math.min(Math.max(x, 0), 639), Math.min(Math.max(y, 0), 479)];
@@ -75,6 +80,10 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
   });
   on(canvas, "contextmenu", (e) => e.preventDefault());
+  on(window, "resize", moved);
+  on(document, "scroll", moved, true);
+  t.layout = new MutationObserver(moved);
+  t.layout.observe(document.documentElement, {subtree: true, childList: true, attributes: true, characterData: true});
   // Keys the editor has no use for that people expect of the browser: Tab
   // moves on to the page's folder, the others reload, go back, find, print
   // and go full screen. (F5 is the editor's: it rotates the picture.)
@@ -116,7 +125,8 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
 EM_JS(void, tess_uninstall, (), {
   const t = Module.tess;
   if (!t) return;
-  for (const h of t.handlers) h[0].removeEventListener(h[1], h[2]);
+  for (const h of t.handlers) h[0].removeEventListener(h[1], h[2], h[3]);
+  t.layout.disconnect();
   t.handlers = [];
   t.self = 0;  // the page's list and drops now wait for a new start
 });
