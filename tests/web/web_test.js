@@ -144,6 +144,11 @@ class Session {
   async open(query = "") {
     await this.page.goto(this.base + "/" + query);
     await this.rest();
+    await this.measure();
+  }
+
+  // Where the canvas is now.
+  async measure() {
     this.rect = await this.page.evaluate(() => {
       const r = document.getElementById("screen").getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height};
@@ -391,6 +396,21 @@ async function paintSession(o, base, width, height, wantScale) {
       await ed.move(20.5, 20.5);
       sameScreen(await ed.shownRgb(o.python), replay(o, ed.steps).screen, "shown on the page");
     }
+    // Moved by the page (a line above it) or by a new window size, the
+    // canvas still takes each click on the cell under the pointer.
+    const before = ed.rect;
+    await ed.page.evaluate(() => {
+      const line = document.createElement("p");
+      line.textContent = "A line above the editor";
+      document.getElementById("stage").before(line);
+    });
+    await ed.measure();
+    assert.notDeepStrictEqual(ed.rect, before, "the line did not move the canvas");
+    await ed.click(12.5, 12.5);
+    await ed.page.setViewport({width: width + 333, height: height + 222});
+    await ed.measure();
+    await ed.click(13.5, 12.5);
+    await compareWithReplay(o, ed, "after the canvas moved");
 
     verbose("reading IndexedDB");
     const stored = await ed.storedFile("test1.ico");
