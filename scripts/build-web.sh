@@ -17,7 +17,10 @@ zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev 2>/dev/null) || {
 }
 zlib_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn/zlib-${zlib_version#*:}"
 zlib_out="$(pwd)/build-web/zlib"
-if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
+# As small as the editor's own code, and optimised with it at the link.
+zlib_flags="-Oz -flto"
+zlib_stamp="$zlib_version $zlib_flags"
+if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_stamp" ]; then
   if [ ! -d "$zlib_cache/source" ]; then
     # The same version where the archive has its source; else the nearest
     # one it has (a mirror may lack a security update's source).
@@ -38,11 +41,11 @@ if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_version" ]; then
   fi
   rm -rf "$zlib_out" && mkdir -p "$zlib_out/include"
   for f in adler32 crc32 deflate inflate inftrees inffast trees zutil; do
-    emcc -Os -c "$zlib_cache/source/$f.c" -o "$zlib_out/$f.o"
+    emcc $zlib_flags -c "$zlib_cache/source/$f.c" -o "$zlib_out/$f.o"
   done
   emar rcs "$zlib_out/libz.a" "$zlib_out"/*.o
   cp "$zlib_cache/source/zlib.h" "$zlib_cache/source/zconf.h" "$zlib_out/include/"
-  echo "$zlib_version" >"$zlib_out/version"
+  echo "$zlib_stamp" >"$zlib_out/version"
 fi
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev >/dev/null

@@ -1,7 +1,7 @@
 #include "imagefiles/palette_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "imagefiles/name_endings.h"
 
@@ -132,10 +132,16 @@ bool ReadHexList(const std::vector<std::string>& lines, std::vector<PaletteColou
 
 uint8_t Level(int32_t v) { return uint8_t(std::clamp<int32_t>(v, 0, 255)); }
 
-std::string Format(const char* pattern, int a, int b, int c, int d = 0) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d);
-  return buffer;
+// Levels and numbers are small and never negative. (No printf: in the
+// browser it would bring its whole floating-point formatting along.)
+std::string Decimal(int v, size_t width = 0) {
+  std::string digits = std::to_string(v);
+  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+}
+
+std::string Hex2(int v) {
+  const char* digits = "0123456789abcdef";
+  return {digits[(v >> 4) & 15], digits[v & 15]};
 }
 
 }  // namespace
@@ -169,11 +175,11 @@ std::vector<uint8_t> PaletteFileBytes(const Palette& palette, const std::string&
     const auto& l = palette.entry[i].level;
     int r = Level(l[0]), g = Level(l[1]), b = Level(l[2]);
     if (NameEndsWith(name, ".gpl"))
-      text += Format("%3d %3d %3d\tColour %d\n", r, g, b, int(i));
+      text += Decimal(r, 3) + " " + Decimal(g, 3) + " " + Decimal(b, 3) + "\tColour " + Decimal(int(i)) + "\n";
     else if (NameEndsWith(name, ".pal"))
-      text += Format("%d %d %d\r\n", r, g, b);
+      text += Decimal(r) + " " + Decimal(g) + " " + Decimal(b) + "\r\n";
     else
-      text += Format("%02x%02x%02x\n", r, g, b);
+      text += Hex2(r) + Hex2(g) + Hex2(b) + "\n";
   }
   return {text.begin(), text.end()};
 }

@@ -43,7 +43,7 @@ std::string CommandTail() {
 
 int main() {
   std::string error;
-  if (!MakeWebFolder(error)) std::fprintf(stderr, "tesselyn: %s\n", error.c_str());
+  if (!MakeWebFolder(error)) std::fputs(("tesselyn: " + error + "\n").c_str(), stderr);
   int status = 0;
   {
     WebPlatform platform(CommandTail());
