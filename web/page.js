@@ -111,19 +111,39 @@
     return item;
   }
 
+  const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+  // A name the folder does not have yet: "ship-2.ico", "ship-3.ico", ...
+  function freeName(name, taken) {
+    const dot = name.lastIndexOf(".");
+    const stem = dot > 0 ? name.slice(0, dot) : name, ending = dot > 0 ? name.slice(dot) : "";
+    for (let n = 2; ; n++) if (!taken.has(stem + "-" + n + ending)) return stem + "-" + n + ending;
+  }
+
+  // A dropped or chosen file never replaces a different one of the same
+  // name (perhaps a picture edited here since): it is added beside it.
   async function addFiles(files) {
     if (!editorRunning()) return;
-    const renamed = [];
+    const said = [];
+    let retyped = false;
+    const folderNow = new Map(await folderFiles());
     for (const file of files) {
-      const name = typeableName(file.name);
-      if (name !== file.name) renamed.push(`"${file.name}" as "${name}"`);
+      let name = typeableName(file.name);
       const data = new Uint8Array(await file.arrayBuffer());
+      const held = folderNow.get(name);
+      if (held && sameBytes(held, data)) continue;
+      if (held) name = freeName(name, folderNow);
+      if (name !== file.name) {
+        retyped = retyped || typeableName(file.name) !== file.name;
+        said.push(`"${file.name}" as "${name}"` + (held ? ` (the folder has another "${typeableName(file.name)}")` : ""));
+      }
       const path = folder + "/" + name;
       const result = await store.put(path, data);
       if (result === "memory") Module.FS.writeFile(path, data);
-      else if (result !== "written") renamed.push(`not "${name}": ${result === "full" ? "the browser's storage is full" : "it could not be stored"}`);
+      if (result === "memory" || result === "written") folderNow.set(name, data);
+      else said.push(`not "${name}": ${result === "full" ? "the browser's storage is full" : "it could not be stored"}`);
     }
-    say(renamed.length ? "Added " + renamed.join(", ") + " (the editor cannot type every character of a name)." : "");
+    say(said.length ? "Added " + said.join(", ") + (retyped ? " (the editor cannot type every character of a name)." : ".") : "");
     await listFolder();
     askToKeep();
   }

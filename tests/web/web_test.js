@@ -476,6 +476,18 @@ async function caseFiles(o, base) {
     });
     assert.ok(Buffer.from(downloaded).equals(icon), "the download link's bytes");
 
+    // A drop never replaces a different file of the same name; the same
+    // file again changes nothing.
+    const note = () => ed.page.evaluate(() => (document.getElementById("note").hidden ? "" : document.getElementById("note").textContent));
+    await ed.drop([["ship.ico", icon]]);
+    await ed.drop([["ship.ico", broken], ["ship.ico", Buffer.from("a third one")]]);
+    await ed.page.waitForFunction(() => document.querySelectorAll("#files li").length === 4, {timeout: STEP_TIMEOUT});
+    assert.deepStrictEqual(await ed.folderList(), ["broken.ico", "ship-2.ico", "ship-3.ico", "ship.ico"], "the folder after drops of a name it has");
+    assert.ok((await ed.storedFile("ship.ico")).equals(icon), "ship.ico after a drop of another ship.ico");
+    assert.ok((await ed.storedFile("ship-2.ico")).equals(broken), "the second ship.ico");
+    assert.strictEqual(await note(), 'Added "ship.ico" as "ship-2.ico" (the folder has another "ship.ico"), ' +
+      '"ship.ico" as "ship-3.ico" (the folder has another "ship.ico").');
+
     const files = {"ship.ico": icon, "broken.ico": broken};
     for (const name of ["ship.ico", "broken.ico"]) {
       await ed.page.evaluate((n) => {
