@@ -128,15 +128,13 @@
     let retyped = false;
     const folderNow = new Map(await folderFiles());
     for (const file of files) {
-      let name = typeableName(file.name);
+      const typed = typeableName(file.name);
       const data = new Uint8Array(await file.arrayBuffer());
-      const held = folderNow.get(name);
+      const held = folderNow.get(typed);
       if (held && sameBytes(held, data)) continue;
-      if (held) name = freeName(name, folderNow);
-      if (name !== file.name) {
-        retyped = retyped || typeableName(file.name) !== file.name;
-        said.push(`"${file.name}" as "${name}"` + (held ? ` (the folder has another "${typeableName(file.name)}")` : ""));
-      }
+      const name = held ? freeName(typed, folderNow) : typed;
+      retyped = retyped || typed !== file.name;
+      if (name !== file.name) said.push(`"${file.name}" as "${name}"` + (held ? ` (the folder has another "${typed}")` : ""));
       const path = folder + "/" + name;
       const result = await store.put(path, data);
       if (result === "memory") Module.FS.writeFile(path, data);
