@@ -408,6 +408,9 @@ async function paintSession(o, base, width, height, wantScale) {
     assert.notDeepStrictEqual(ed.rect, before, "the line did not move the canvas");
     await ed.click(12.5, 12.5);
     await ed.page.setViewport({width: width + 333, height: height + 222});
+    // The page fits the canvas to the window when the resize event comes,
+    // which is at the next frame.
+    await ed.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     await ed.measure();
     await ed.click(13.5, 12.5);
     await compareWithReplay(o, ed, "after the canvas moved");

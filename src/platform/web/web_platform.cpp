@@ -61,6 +61,7 @@ EM_JS(void, tess_install, (void* self, char* keyName, char* keyCode), {
     wake();
   };
   on(canvas, "pointerdown", (e) => {
+    moved();  // a press lands where the canvas is now, even mid-resize
     canvas.focus({preventScroll: true});
     startAudio();
     try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
