@@ -58,7 +58,29 @@ char BaseOfDomCode(const std::string& code) {
 
 }  // namespace
 
-std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
+namespace {
+
+std::string ShiftedText(NamedKey key) {
+  switch (key) {
+    case NamedKey::Up:
+      return ShiftUpKey;
+    case NamedKey::Down:
+      return ShiftDownKey;
+    case NamedKey::Left:
+      return ShiftLeftKey;
+    case NamedKey::Right:
+      return ShiftRightKey;
+    case NamedKey::F2:
+      return Extended(85);
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string NamedKeyText(NamedKey key, bool helpKeyBound, bool shift) {
+  if (shift && !ShiftedText(key).empty()) return ShiftedText(key);
   switch (key) {
     case NamedKey::None:
       return "";
@@ -140,7 +162,8 @@ std::string KeyTextForDomKey(const DomKey& k, bool helpKeyBound) {
     if (base) return ChordText(base, k.ctrl, k.alt, k.shift);
   }
   NamedKey named = NamedKeyFromDom(k.key, k.code);
-  if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound);
+  if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound, k.shift && !chord);
+  if (!chord && k.shift && k.character == ' ') return ShiftBlankKey;
   if (!chord && PrintableLatin1(k.character)) return std::string(1, char(k.character));
   return "";
 }

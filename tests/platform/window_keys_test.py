@@ -21,6 +21,9 @@ NUMLOCK_OFF = [
 ]
 ALT = [("alt+r", "0 19"), ("alt+q", "0 16"), ("alt+m", "0 50"), ("alt+1", "0 120"), ("alt+7", "0 126"),
        ("alt+0", "0 129"), ("alt+F2", "0 60")]
+# Shift with the cell cursor's keys, and the blank with and without it.
+SHIFT = [("shift+Up", "0 248"), ("shift+Left", "0 250"), ("shift+F2", "0 85"), ("shift+space", "0 253"),
+         ("space", "32")]
 
 
 def expect_keys(server, probe, table):
@@ -43,7 +46,7 @@ def main():
         server.xdotool("windowfocus", "--sync", wid)
         # Interleaved with plain keys, so a dropped chord text cannot take
         # the next key's with it.
-        expect_keys(server, probe, NUMLOCK_OFF + ALT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
+        expect_keys(server, probe, NUMLOCK_OFF + ALT + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
         probe.quiet(0.3)  # and nothing twice
     except Failure as e:
         print("FAIL:", e)

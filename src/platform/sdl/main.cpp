@@ -28,6 +28,10 @@ const char* const Usage =
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
     "cell left, right, up, down.\n"
+    "Painting by keys: F2 pops the grid out or in, Shift+F2 the palette; the\n"
+    "arrows move a cell cursor (Shift: 4 cells, Home End PgUp PgDn the edges),\n"
+    "Space paints its cell, Shift+Space picks its colour (twice within a second\n"
+    "sets the hot spot), [ and ] choose the previous and next colour.\n"
     "\n"
     "The manual: man tesselyn\n";
 

@@ -1,0 +1,172 @@
+#include "core/cell_cursor_keys.h"
+
+#include <algorithm>
+
+#include "commands/key_commands.h"
+#include "core/painting.h"
+#include "model/catch_all.h"
+#include "platform/keyboard.h"
+#include "render/cell_cursor.h"
+#include "render/matrix_panel.h"
+#include "render/palette_panel.h"
+#include "render/pointer.h"
+
+namespace {
+
+std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+const std::string BlankKey = " ";
+const std::string GridKey = Extended(60);      // F2
+const std::string PaletteKey = Extended(85);   // Shift+F2
+constexpr int LastCell = 31;
+
+// Where a key takes the cursor from (x, y); false for any other key.
+bool CursorMove(const std::string& key, int& x, int& y) {
+  struct Step {
+    std::string key;
+    int dx, dy;
+  };
+  static const Step steps[] = {
+      {Extended(72), 0, -1},   {Extended(80), 0, 1},   {Extended(75), -1, 0},   {Extended(77), 1, 0},
+      {ShiftUpKey, 0, -4},     {ShiftDownKey, 0, 4},   {ShiftLeftKey, -4, 0},   {ShiftRightKey, 4, 0},
+      {Extended(71), -99, 0},  {Extended(79), 99, 0},  {Extended(73), 0, -99},  {Extended(81), 0, 99},
+  };
+  for (const Step& s : steps)
+    if (key == s.key) {
+      x = std::clamp(x + s.dx, 0, LastCell);
+      y = std::clamp(y + s.dy, 0, LastCell);
+      return true;
+    }
+  return false;
+}
+
+// Runs PaintStep as for a mouse at the middle of cell (x, y) with these
+// buttons, then gives the pointer its own reading back.
+void StepAtCell(Editor& ed, int x, int y, bool left, bool right, bool held) {
+  EditorState& s = ed.state;
+  const MouseState pointer = s.Mouse;
+  const bool wasHeld = s.ButtonHeld;
+  s.Mouse.MouseX = float(x) + 0.5f;
+  s.Mouse.MouseY = float(y) + 0.5f;
+  s.Mouse.LeftButton = left;
+  s.Mouse.RightButton = right;
+  s.ButtonHeld = held;
+  if (left || right) CatchAllHandler([&] { PaintStep(ed); });
+  s.ButtonHeld = wasHeld;
+  s.Mouse = pointer;
+}
+
+bool MoveCursor(Editor& ed, const std::string& key) {
+  EditorState& s = ed.state;
+  int x = s.CursorX, y = s.CursorY;
+  if (!CursorMove(key, x, y)) return false;
+  // Against the grid's edge the key has nothing to do, and says so.
+  if (s.CursorShown && x == s.CursorX && y == s.CursorY) return false;
+  EraseCellCursor(ed);
+  s.CursorX = x;
+  s.CursorY = y;
+  s.CursorShown = true;
+  if (s.CursorPressed) StepAtCell(ed, x, y, true, false, true);  // a drag, for the tool's outline
+  DrawCellCursor(ed);
+  return true;
+}
+
+bool CursorButton(Editor& ed, bool right) {
+  EditorState& s = ed.state;
+  // A second button during a press is no new press, as with the mouse.
+  if (right && s.CursorPressed) return false;
+  s.CursorShown = true;
+  const int x = s.CursorX, y = s.CursorY;
+  if (!right && ToolTakesTwoPoints(ed)) {
+    if (s.CursorPressed)
+      ReleaseAtCell(ed, x, y);
+    else
+      PressAtCell(ed, x, y, false);
+    s.CursorPressed = !s.CursorPressed;
+  } else {
+    PressAtCell(ed, x, y, right);
+    ReleaseAtCell(ed, x, y);
+  }
+  DrawCellCursor(ed);
+  return true;
+}
+
+// Transparency, then colours 0 to 15, round and round; the Sketch Pad has no
+// transparency to offer.
+void StepColour(Editor& ed, int step) {
+  EditorState& s = ed.state;
+  constexpr int choices = 17;
+  int i = std::clamp(s.CurrentColour, -1, 15) + 1;
+  do i = (i + step + choices) % choices;
+  while (i == 0 && s.SketchMode);
+  s.CurrentColour = i - 1;
+  DrawMixer(ed);
+}
+
+bool PaintingByKeys(const EditorState& s) {
+  return s.EntryMode.empty() && s.AlertState == 0 && s.SelectedChannel.empty();
+}
+
+}  // namespace
+
+bool ToolTakesTwoPoints(const Editor&) { return false; }
+
+void PressAtCell(Editor& ed, int x, int y, bool right) { StepAtCell(ed, x, y, !right, right, false); }
+
+// The pencil and the pick need nothing at the release; the tools that act
+// there take it here, as from the mouse's release.
+void ReleaseAtCell(Editor& ed, int x, int y) { StepAtCell(ed, x, y, false, false, true); }
+
+bool CellCursorKey(Editor& ed, const std::string& key) {
+  EditorState& s = ed.state;
+  if (key == "[" || key == "]") {
+    StepColour(ed, key == "]" ? 1 : -1);
+    return true;
+  }
+  if (s.CursorPressed && (key == GridKey || key == PaletteKey)) return false;
+  if (key == GridKey) {
+    s.MatrixOut = !s.MatrixOut;
+    DrawMatrixPanel(ed);
+    return true;
+  }
+  if (key == PaletteKey) {
+    s.PaletteOut = !s.PaletteOut;
+    DrawPalettePanel(ed);
+    return true;
+  }
+  if (!GridShowsCells(s)) return false;
+  if (key == BlankKey || key == ShiftBlankKey) return CursorButton(ed, key == ShiftBlankKey);
+  return MoveCursor(ed, key);
+}
+
+Flow HandleEditorKey(Editor& ed) {
+  EditorState& s = ed.state;
+  s.KeyText = ed.io.keyboard->ReadKey();
+  if (s.KeyText.empty()) return Flow::Head;
+  if (PaintingByKeys(s) && CatchAllHandler(false, [&] { return CellCursorKey(ed, s.KeyText); })) {
+    s.KeyText = "";
+    s.SkipRedrawOnce = true;
+    CatchAllHandler([&] { ShowPointer(ed); });
+    return Flow::Head;
+  }
+  // An entry and an alert take Shift+blank as the blank.
+  if (s.KeyText == ShiftBlankKey && (!s.EntryMode.empty() || s.AlertState != 0)) s.KeyText = BlankKey;
+  const Flow flow = HandleKeyText(ed);
+  // Other keys redraw cells (undo, the picture commands) under the ring.
+  if (s.CursorShown && s.SkipRedrawOnce && flow == Flow::Head) {
+    CatchAllHandler([&] { DrawCellCursor(ed); });
+    CatchAllHandler([&] { ShowPointer(ed); });
+  }
+  return flow;
+}
+
+void PointerTakesOver(Editor& ed) {
+  EditorState& s = ed.state;
+  if (s.CursorPressed) {
+    ReleaseAtCell(ed, s.CursorX, s.CursorY);
+    s.CursorPressed = false;
+  }
+  if (!s.CursorShown) return;
+  CatchAllHandler([&] { EraseCellCursor(ed); });
+  s.CursorShown = false;
+}
