@@ -37,7 +37,9 @@ bool AskToConfirm(Editor& ed, std::string_view question) {
     PrintAt(ed, 30, 1, std::string(79, ' '));
     PrintAt(ed, 30, 1, question);
   });
+  ed.state.Question = std::string(question);
   ed.state.KeyText = CatchAllHandler(std::string(), [&] { return AsciiUpper(ed.io.keyboard->WaitKey()); });
+  ed.state.Question.clear();
   return ed.state.KeyText == "Y";
 }
 

@@ -111,6 +111,8 @@ bool PaintingByKeys(const EditorState& s) {
 
 bool ToolTakesTwoPoints(const Editor&) { return false; }
 
+std::string ToolName(const Editor&) { return "pencil"; }
+
 void PressAtCell(Editor& ed, int x, int y, bool right) { StepAtCell(ed, x, y, !right, right, false); }
 
 // The pencil and the pick need nothing at the release; the tools that act

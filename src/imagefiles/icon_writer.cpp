@@ -48,7 +48,9 @@ bool OverwriteQuestion(Editor& ed) {
   PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
   PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
   Print(ed, "_");
+  ed.state.Question = OverwriteQuestionText(ed.state.FileName);
   std::string key = Upper(ed.io.keyboard->WaitKey());
+  ed.state.Question.clear();
   PrintAt(ed, 30, 1, std::string(80, ' '));
   return key != "N";
 }

@@ -54,6 +54,8 @@ struct EditorState {
   bool SkipRedrawOnce = false;
   bool HelpRequested = false;
   std::string StatusMessage;
+  std::string AlertText;  // the message of the alert shown, for the page's words
+  std::string Question;   // the one-key question waiting for its answer
   std::string FileName;
   std::string KeyText;
   std::string ProductName = "Tesselyn";

@@ -241,12 +241,12 @@ async function caseFocus(o, base) {
     await ed.page.focus("#screen");
     const focused = () => ed.page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
     const reached = [];
-    for (let i = 0; i < 8 && !reached.includes("add"); i++) {
+    for (let i = 0; i < 9 && !reached.includes("add"); i++) {
       await ed.page.keyboard.press("Tab");
       reached.push(await focused());
     }
     const disk = await ed.page.$eval("#disk", (d) => !d.hidden);  // where the browser opens files on disk
-    assert.deepStrictEqual(reached, (disk ? ["open-disk", "save-disk"] : []).concat(["ship.ico", "download", "add"]),
+    assert.deepStrictEqual(reached, ["show-pad"].concat(disk ? ["open-disk", "save-disk"] : [], ["ship.ico", "download", "add"]),
       "the page's controls in Tab order");
     for (let i = 0; i < reached.length; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
       await ed.page.keyboard.up("Shift");

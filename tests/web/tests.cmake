@@ -46,6 +46,12 @@ else()
   else()
     message(STATUS "firefox-esr not found: the browser tests run in Chromium only")
   endif()
+  foreach(case taps words axe unload)
+    add_test(NAME web_phone_${case}
+             COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/phone_test.js --site ${web_site}
+                     --replay $<TARGET_FILE:replay_session> --case ${case})
+    set_tests_properties(web_phone_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endforeach()
   add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
                                  --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)

@@ -122,7 +122,7 @@ const PARK = [34.5, 20.0];
 // Key names as puppeteer sends them, and the key texts the editor must get.
 function keyText(name) {
   const named = {"Enter": [13], "Escape": [27], "Backspace": [8], "Delete": [0, 83], "F1": [7], "Control+s": [19],
-    "Control+l": [12], "ArrowUp": [0, 72]};
+    "Control+l": [12], "ArrowUp": [0, 72], "ArrowRight": [0, 77], "F2": [0, 60]};
   if (named[name]) return named[name];
   assert.strictEqual(name.length, 1, "no key text for " + name);
   return [name.charCodeAt(0)];

@@ -157,6 +157,12 @@ EM_JS(void, tess_set_title, (const char* text, int length), {
   document.title = title;
 });
 
+EM_JS(void, tess_tell_words, (const char* text, int length), {
+  let words = "";
+  for (let i = 0; i < length; ++i) words += String.fromCharCode(HEAPU8[text + i]);
+  if (Module.onEditorWords) Module.onEditorWords(words.split("\n").slice(0, -1));
+});
+
 EM_JS(void, tess_tone, (double hertz, double seconds), {
   const audio = Module.tess.audio;
   if (!audio || audio.state !== "running") return;
@@ -293,6 +299,14 @@ int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
   return erase;
 }
 
+void WebPlatform::TellPage() {
+  if (!words_) return;
+  std::string words = words_();
+  if (words == toldWords_) return;
+  toldWords_ = words;
+  tess_tell_words(words.data(), int(words.size()));
+}
+
 void WebPlatform::QueueKey(const std::string& key) {
   if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
 }
@@ -306,6 +320,7 @@ MouseReading WebPlatform::ReadMouse() {
   const bool drawn = drawnSinceReading_;
   drawnSinceReading_ = false;
   if (readings_.AnyTaken() && !drawn && keys_.empty()) {
+    TellPage();
     restingInLoop_ = true;
     while (!readings_.WouldChange(mouseX_, mouseY_) && keys_.empty()) tess_wait_event();
     restingInLoop_ = false;
@@ -330,6 +345,7 @@ std::string WebPlatform::ReadKey() {
 
 std::string WebPlatform::WaitKey() {
   Present();
+  TellPage();
   waitingKey_ = true;
   while (keys_.empty()) tess_wait_event();
   waitingKey_ = false;
