@@ -33,7 +33,11 @@
     note.hidden = !text;
   }
 
-  const editorRunning = () => !!(Module.tess && Module.tess.self);
+  // The page's Module is made at the end of this script; the system may
+  // hand the page a file before that.
+  const editorRunning = () => !!(window.Module && Module.tess && Module.tess.self);
+  let started = null;
+  const editorStarted = new Promise((resolve) => { started = resolve; });
 
   // What the editor's name entry takes: Latin-1, no blanks or controls, none
   // of / * ? < > | " and no "\" (its folder separator).
@@ -160,8 +164,10 @@
       return;
     }
     const persisted = navigator.storage && navigator.storage.persisted ? await navigator.storage.persisted() : false;
-    storage.textContent = persisted ? "Your files are kept in this browser; it has agreed not to clear them."
-      : "Your files are kept in this browser, which may clear them when it runs short of space.";
+    // A private window cannot be told from a page, so it is named.
+    storage.textContent = (persisted ? "Your files are kept in this browser; it has agreed not to clear them."
+      : "Your files are kept in this browser, which may clear them when it runs short of space.") +
+      " In a private window they go when the window closes.";
   }
   async function askToKeep() {
     if (asked || !kept || !navigator.storage || !navigator.storage.persist) return;
@@ -258,10 +264,8 @@
   if (window.launchQueue) {
     window.launchQueue.setConsumer(async (launch) => {
       if (!launch.files || !launch.files.length) return;
-      for (let tries = 0; tries < 100; tries++) {
-        if (editorRunning() && Module.tess.wake) return openFromDisk(launch.files[0]);
-        await new Promise((r) => setTimeout(r, 100));
-      }
+      await editorStarted;
+      return openFromDisk(launch.files[0]);
     });
   }
 
@@ -346,6 +350,7 @@
   const ENTRY = 2, QUESTION = 3, UNSAVED = 8;
   let words = [];
   function editorWords(now) {
+    started();  // the editor waits for input: it is ready
     const changed = now.filter((part, i) => part && part !== words[i]);
     words = now;
     if (changed.length) said.textContent = changed.join(" ");

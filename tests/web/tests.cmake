@@ -52,6 +52,12 @@ else()
                      --replay $<TARGET_FILE:replay_session> --case ${case})
     set_tests_properties(web_phone_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   endforeach()
+  foreach(case cookies launch slowdisk cleared ring)
+    add_test(NAME web_rely_${case}
+             COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/rely_test.js --site ${web_site}
+                     --replay $<TARGET_FILE:replay_session> --case ${case})
+    set_tests_properties(web_rely_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endforeach()
   # The sessions again on the page whose wasm traps when a wait starts under
   # a function never_waits.txt names (scripts/build-web.sh builds both).
   set(checked_site ${PROJECT_SOURCE_DIR}/build-web/site-checked)

@@ -1,0 +1,156 @@
+#!/usr/bin/env node
+// The page as people rely on it: a browser that blocks cookies (no
+// BroadcastChannel, no IndexedDB), a file the system hands the installed
+// app before the editor has started, a save back to disk while the browser
+// asks the user for longer than the store's time limit, the site's data
+// cleared while the page is open, and the canvas's focus ring.
+//
+//   rely_test.js --site DIR --replay PATH --case NAME
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const path = require("path");
+const {Session, launch, compareWithReplay, runCases, STEP_TIMEOUT} = require("./web_test.js");
+
+const ICON = fs.readFileSync(path.join(__dirname, "..", "..", "data", "tesselyn.ico"));
+
+async function waitTitle(ed, title) {
+  await ed.page.waitForFunction((t) => document.title === t, {timeout: STEP_TIMEOUT}, title).catch(async () => {
+    throw new Error(`the title is "${await ed.page.title()}", not "${title}"`);
+  });
+}
+
+async function paintAndSave(ed, name) {
+  await ed.key("F2");
+  await ed.key(" ");
+  await ed.key("Control+s");
+  await ed.type(name);
+  await ed.key("Enter");
+}
+
+// Firefox with cookies blocked: both refuse with SecurityError. The page
+// starts, says files go with the page, and saves, lists and adds files.
+async function caseCookies(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.page.evaluateOnNewDocument(() => {
+      const refuse = () => { throw new DOMException("The operation is insecure.", "SecurityError"); };
+      window.BroadcastChannel = function () { refuse(); };
+      IDBFactory.prototype.open = refuse;
+    });
+    await ed.open();
+    await ed.page.waitForFunction(() => document.getElementById("storage").textContent !== "", {timeout: STEP_TIMEOUT});
+    const said = await ed.page.$eval("#storage", (s) => s.textContent);
+    assert.ok(said.includes("only until this page is closed"), "the page said: " + said);
+    await paintAndSave(ed, "k.ico");
+    await compareWithReplay(o, ed, "a save kept in memory");
+    await ed.page.waitForFunction(() => document.querySelectorAll("#files li").length === 1, {timeout: STEP_TIMEOUT});
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+// The system hands the app launch.ico at once, before the page's script has
+// even made its Module: it opens as soon as the editor is ready.
+async function caseLaunch(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.page.evaluateOnNewDocument((bytes) => {
+      const file = new File([new Uint8Array(bytes)], "launch.ico");
+      const handle = {kind: "file", name: "launch.ico", getFile: async () => file};
+      // (Chromium has its own launchQueue, which only an installed app's
+      // window fills.)
+      Object.defineProperty(window, "launchQueue", {value: {setConsumer: (consumer) => consumer({files: [handle]})}});
+    }, Array.from(ICON));
+    await ed.open();
+    await waitTitle(ed, "launch.ico - Tesselyn");
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+// "Save changes to disk.ico?" answered after 9 s: the save still lands.
+async function caseSlowDisk(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await ed.page.evaluate(async (bytes) => {
+      const root = await navigator.storage.getDirectory();
+      const real = await root.getFileHandle("disk.ico", {create: true});
+      const w = await real.createWritable();
+      await w.write(new Uint8Array(bytes));
+      await w.close();
+      const asking = {kind: "file", name: "disk.ico", getFile: () => real.getFile(),
+        createWritable: () => new Promise((r) => setTimeout(r, 9000)).then(() => real.createWritable())};
+      window.showOpenFilePicker = async () => [asking];
+    }, Array.from(ICON));
+    await ed.page.click("#open-disk");
+    await waitTitle(ed, "disk.ico - Tesselyn");
+    await ed.key("Enter");
+    await ed.key(" ");
+    await ed.key("Control+s");
+    await ed.key("Enter");
+    await ed.page.keyboard.press("y");
+    await ed.page.waitForFunction(() => document.getElementById("said").textContent.includes("Save"),
+      {timeout: 20000});
+    const said = await ed.page.$eval("#said", (p) => p.textContent);
+    assert.ok(said.includes("Save complete"), "after the slow answer: " + said);
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+// The site's data cleared under the open page: the next save opens the
+// store again and is kept.
+async function caseCleared(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await paintAndSave(ed, "one.ico");
+    await ed.key("Enter");
+    assert.ok(await ed.storedFile("one.ico"), "one.ico was not stored");
+    const cdp = await ed.page.createCDPSession();
+    await cdp.send("Storage.clearDataForOrigin", {origin: new URL(base).origin, storageTypes: "indexeddb"});
+    await cdp.detach();
+    await ed.key(" ");
+    await ed.key("Control+s");
+    for (let i = 0; i < "one.ico".length; i++) await ed.key("Backspace");
+    await ed.type("two.ico");
+    await ed.key("Enter");
+    assert.ok((await ed.page.$eval("#said", (p) => p.textContent)).includes("Save complete"), "the save after clearing");
+    assert.ok(await ed.storedFile("two.ico"), "two.ico was not stored");
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+// Tab back to the canvas shows where the keys go.
+async function caseFocusRing(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await ed.page.keyboard.press("Tab");
+    await ed.page.keyboard.down("Shift");
+    await ed.page.keyboard.press("Tab");
+    await ed.page.keyboard.up("Shift");
+    const ring = await ed.page.evaluate(() => {
+      const c = document.getElementById("screen");
+      return {focused: document.activeElement === c, style: getComputedStyle(c).outlineStyle,
+        width: getComputedStyle(c).outlineWidth};
+    });
+    assert.deepStrictEqual(ring, {focused: true, style: "solid", width: "3px"}, "the canvas's focus ring");
+  } finally {
+    await browser.close();
+  }
+}
+
+runCases({cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
