@@ -395,6 +395,8 @@
     failed.hidden = false;
   }
   window.addEventListener("tesselyn-script-failed", () => cannotStart("its program (tesselyn.js) did not load."));
+  // A program that never arrives says so too (the page keeps waiting for it).
+  const slowStart = setTimeout(() => cannotStart("its program has not arrived after 20 seconds: the network is slow or gone."), 20000);
   if (typeof WebAssembly !== "object") cannotStart("this browser does not run WebAssembly.");
 
   if (navigator.serviceWorker && location.protocol !== "file:") {
@@ -411,6 +413,10 @@
       document.getElementById("restart").focus();
     },
     onEditorWords: editorWords,
+    onFirstFrame: () => {
+      clearTimeout(slowStart);
+      document.getElementById("failed").hidden = true;
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

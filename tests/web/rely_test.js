@@ -10,7 +10,7 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const {Session, launch, compareWithReplay, runCases, STEP_TIMEOUT} = require("./web_test.js");
+const {Session, launch, setNetwork, compareWithReplay, runCases, STEP_TIMEOUT} = require("./web_test.js");
 
 const ICON = fs.readFileSync(path.join(__dirname, "..", "..", "data", "tesselyn.ico"));
 
@@ -153,4 +153,33 @@ async function caseFocusRing(o, base) {
   }
 }
 
-runCases({cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
+// Updates and starts on a bad network always start from one whole set of
+// files: a new script without its wasm is not taken, a network that never
+// answers costs a few seconds, and a whole new version is taken at once.
+async function caseUpdate(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await ed.page.waitForFunction(async () => navigator.serviceWorker.controller &&
+      (await caches.keys()).some((k) => k.startsWith("tesselyn-set-")), {timeout: STEP_TIMEOUT});
+    for (const [mode, newVersion] of [["flaky", false], ["hanging", false], ["new", true], ["up", false]]) {
+      setNetwork(mode);
+      const started = Date.now();
+      await ed.open();
+      await ed.page.waitForFunction(() => Module.tess && Module.tess.drawn, {timeout: STEP_TIMEOUT});
+      const seconds = (Date.now() - started) / 1000;
+      assert.ok(seconds < 8, `${mode}: the page took ${seconds} s to start`);
+      assert.strictEqual(await ed.page.evaluate(() => !!window.newVersion), newVersion, mode + ": the script's version");
+      // The new version is kept whole: "up" serves the old one, which the
+      // next start takes (the network came in time).
+      if (mode === "new") setNetwork("up");
+    }
+    ed.checkNoErrors();
+  } finally {
+    setNetwork("up");
+    await browser.close();
+  }
+}
+
+runCases({update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
