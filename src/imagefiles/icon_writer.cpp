@@ -11,12 +11,14 @@ namespace {
 
 constexpr size_t QuestionRoom = 79;
 
-std::string OverwriteQuestionText(const std::string& name) {
-  std::string q = name + " exists.  Overwrite it? ";
+// The note, where there is one, says why the file is not the one expected.
+std::string OverwriteQuestionText(const std::string& name, const std::string& note) {
+  std::string q = name + (note.empty() ? " exists" : " " + note) + ".  Overwrite it? ";
   if (q.size() <= QuestionRoom) return q;
-  q = "Overwrite " + name + "? ";
+  const std::string end = note.empty() ? "?" : " (" + note + ")?";
+  q = "Overwrite " + name + end + " ";
   if (q.size() <= QuestionRoom) return q;
-  return "Overwrite ..." + name.substr(name.size() - 65) + "?";
+  return "Overwrite ..." + name.substr(name.size() - (QuestionRoom - 13 - end.size())) + end;
 }
 
 std::string Upper(std::string s) {
@@ -30,9 +32,11 @@ std::string Upper(std::string s) {
 bool OverwriteQuestion(Editor& ed) {
   HidePointer(ed);
   PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
-  PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
+  const std::string question =
+      OverwriteQuestionText(ed.state.FileName, ed.io.files->ChangedElsewhere(ed.state.FileName));
+  PrintAt(ed, 30, 1, question);
   Print(ed, "_");
-  ed.state.Question = OverwriteQuestionText(ed.state.FileName);
+  ed.state.Question = question;
   std::string key = Upper(ed.io.keyboard->WaitKey());
   ed.state.Question.clear();
   PrintAt(ed, 30, 1, std::string(80, ' '));

@@ -43,4 +43,8 @@ class Files {
   // each such file is the new one, whole; returns how many. (Opening and
   // writing do this too, silently; start-up calls it to say so.)
   virtual int FinishInterruptedSaves() { return 0; }
+  // A few words for the overwrite question when the file is not what this
+  // editor last loaded or saved under that name (the browser's other tabs
+  // share its folder: "changed in another tab"), else "".
+  virtual std::string ChangedElsewhere(const std::string& /*name*/) { return ""; }
 };

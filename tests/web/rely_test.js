@@ -182,4 +182,38 @@ async function caseUpdate(o, base) {
   }
 }
 
-runCases({update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
+// Two tabs on one file: the later save's question says the other tab
+// changed it; once loaded again, the usual question.
+async function caseTabs(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    const [a, b] = [new Session(await browser.newPage(), base), new Session(await browser.newPage(), base)];
+    for (const ed of [a, b]) await ed.open();
+    const said = (ed) => ed.page.$eval("#said", (p) => p.textContent);
+    await a.page.bringToFront();
+    await paintAndSave(a, "t.ico");
+    await a.key("Enter");
+    await b.page.bringToFront();
+    await b.key("]");
+    await paintAndSave(b, "t.ico");
+    assert.ok((await said(b)).includes("t.ico exists."), "b's question: " + await said(b));
+    await b.key("y");
+    await a.page.bringToFront();
+    await a.key("Control+s");
+    await a.key("Enter");
+    assert.ok((await said(a)).includes("t.ico changed in another tab.  Overwrite it? Y or N."), "a's question: " + await said(a));
+    await a.key("n");
+    await a.key("Control+l");
+    await a.key("Enter");
+    await a.key("Enter");
+    await a.key("Control+s");
+    await a.key("Enter");
+    assert.ok((await said(a)).includes("t.ico exists."), "a's question after the load: " + await said(a));
+    await a.key("n");
+    for (const ed of [a, b]) ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+runCases({tabs: caseTabs, update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
