@@ -260,6 +260,7 @@
       typeEntry(screen.keys.save, name, true);
     });
   }
+  store.onDiskWrite((name) => say(`Saved "${name}" on your disk.`));
   // Files the system opens with the installed app.
   if (window.launchQueue) {
     window.launchQueue.setConsumer(async (launch) => {

@@ -11,7 +11,7 @@ window.TesselynStore = (function () {
   const TEMPORARY = ".tesselyn-";
   const LIMIT_MS = 8000;
   const isFile = (mode) => (mode & 0o170000) === 0o100000;
-  const listeners = [];
+  const listeners = [], diskListeners = [];
   // Folder files that stand for files on disk (File System Access handles):
   // read from and written to the disk instead of IndexedDB.
   const disk = new Map();
@@ -168,7 +168,11 @@ window.TesselynStore = (function () {
     // "full" or "failed". The old record stays whole unless this one is
     // written.
     async put(path, bytes) {
-      if (disk.has(path)) return writeDisk(disk.get(path), bytes);
+      if (disk.has(path)) {
+        const result = await writeDisk(disk.get(path), bytes);
+        if (result === "written") for (const listener of diskListeners) listener(path.slice(FOLDER.length));
+        return result;
+      }
       const {db} = await ready;
       if (!db) {
         changed();
@@ -202,6 +206,10 @@ window.TesselynStore = (function () {
     },
     onChange(listener) {
       listeners.push(listener);
+    },
+    // Called with the name of each file written back to the disk.
+    onDiskWrite(listener) {
+      diskListeners.push(listener);
     },
     folder: FOLDER,
   };

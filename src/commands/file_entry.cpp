@@ -54,7 +54,7 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
   s.SelectedChannel = "";
   s.EntryText = s.FileName;
-  if (mode == "Save") {
+  if (mode == "Save" && !CatchAllHandler(false, [&] { return ed.io.files->WritesBack(s.FileName); })) {
     size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
     if (bmp != std::string::npos) s.EntryText.resize(bmp);
     size_t png = AsciiUpper(s.EntryText).find(".PNG");

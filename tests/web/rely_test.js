@@ -216,4 +216,44 @@ async function caseTabs(o, base) {
   }
 }
 
-runCases({tabs: caseTabs, update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
+// A PNG opened from disk is saved back to it as a PNG, and the page says
+// where it went.
+async function casePngDisk(o, base) {
+  const picture = fs.readFileSync(path.join(__dirname, "..", "..", "docs", "screen-first.png"));
+  const browser = await launch(1000, 700);
+  try {
+    const ed = new Session(await browser.newPage(), base);
+    await ed.open();
+    await ed.page.evaluate(async (bytes) => {
+      const root = await navigator.storage.getDirectory();
+      const face = await root.getFileHandle("face.png", {create: true});
+      const w = await face.createWritable();
+      await w.write(new Uint8Array(bytes));
+      await w.close();
+      window.showOpenFilePicker = async () => [face];
+    }, Array.from(picture));
+    await ed.page.click("#open-disk");
+    await waitTitle(ed, "face.png - Tesselyn");
+    await ed.key("Enter");
+    await ed.key(" ");
+    await ed.key("Control+s");
+    const said = () => ed.page.$eval("#said", (p) => p.textContent);
+    assert.strictEqual(await said(), "Save as: face.png", "the name Save offers");
+    await ed.key("Enter");
+    await ed.key("y");
+    await ed.page.waitForFunction(() => document.getElementById("note").textContent === 'Saved "face.png" on your disk.',
+      {timeout: STEP_TIMEOUT});
+    const saved = Buffer.from(await ed.page.evaluate(async () => {
+      const file = await (await (await navigator.storage.getDirectory()).getFileHandle("face.png")).getFile();
+      return Array.from(new Uint8Array(await file.arrayBuffer()));
+    }));
+    assert.ok(saved.subarray(1, 4).toString() === "PNG" && saved.readUInt32BE(16) === 32 && saved.readUInt32BE(20) === 32,
+      "face.png on disk is no 32 x 32 PNG");
+    assert.strictEqual(await ed.storedFile("face"), null, "a copy named face in the browser's folder");
+    ed.checkNoErrors();
+  } finally {
+    await browser.close();
+  }
+}
+
+runCases({pngdisk: casePngDisk, tabs: caseTabs, update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});

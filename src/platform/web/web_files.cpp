@@ -33,6 +33,9 @@ EM_ASYNC_JS(int, tess_store_put, (const char* path, const uint8_t* data, int cou
   const result = await store.put(UTF8ToString(path), bytes);
   return result === "written" || result === "memory" ? 0 : result === "full" ? 1 : 2;
 });
+EM_JS(int, tess_store_linked, (const char* path), {
+  return Module.store && Module.store.linked(UTF8ToString(path)) ? 1 : 0;
+});
 // clang-format on
 
 // The bytes of a regular file, or false when there is none.
@@ -106,6 +109,11 @@ int WebFiles::OpenForReading(const std::string& name) {
   std::vector<uint8_t> bytes;
   if (!StoredPath(path).empty() && ReadOld(path, bytes)) seen_[StoredPath(path)] = Digest(bytes);
   return PosixFiles::OpenForReading(name);
+}
+
+bool WebFiles::WritesBack(const std::string& name) {
+  const std::string stored = StoredPath(HostPath(name));
+  return !stored.empty() && tess_store_linked(stored.c_str()) != 0;
 }
 
 std::string WebFiles::ChangedElsewhere(const std::string& name) {

@@ -31,6 +31,8 @@ class WebFiles : public PosixFiles {
   // "changed in another tab" when the stored file is not what this tab last
   // loaded or saved under that name.
   std::string ChangedElsewhere(const std::string& name) override;
+  // A folder file that stands for a file on disk (the page's Open file...).
+  bool WritesBack(const std::string& name) override;
 
  private:
   // A digest of each stored file as this tab last loaded or saved it.
