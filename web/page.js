@@ -28,6 +28,7 @@
   window.addEventListener("resize", fit);
   fit();
 
+
   function say(text) {
     note.textContent = text;
     note.hidden = !text;

@@ -5,7 +5,7 @@
 "use strict";
 const SETS = "tesselyn-set-";    // each set a cache of its own
 const CURRENT = "tesselyn-current";  // which set the page starts from
-const NEEDED = ["./", "index.html", "tesselyn.css", "screen.js", "page.js", "store.js", "tesselyn.js", "tesselyn.wasm",
+const NEEDED = ["./", "index.html", "tesselyn.css", "first-screen.png", "screen.js", "page.js", "store.js", "tesselyn.js", "tesselyn.wasm",
   "manifest.webmanifest", "favicon.ico"];
 const WANTED = ["icon-192.png", "icon-512.png"];
 const WAIT_MS = 3000;

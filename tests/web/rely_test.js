@@ -10,7 +10,7 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const {Session, launch, setNetwork, compareWithReplay, runCases, STEP_TIMEOUT} = require("./web_test.js");
+const {Session, launch, setNetwork, replay, compareWithReplay, runCases, STEP_TIMEOUT} = require("./web_test.js");
 
 const ICON = fs.readFileSync(path.join(__dirname, "..", "..", "data", "tesselyn.ico"));
 
@@ -256,4 +256,25 @@ async function casePngDisk(o, base) {
   }
 }
 
-runCases({pngdisk: casePngDisk, tabs: caseTabs, update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});
+// The first screen the page shows before the editor's program has come,
+// web/first-screen.png, is the editor's own first screen to the pixel. (Made
+// from replay_session's "screen" of an empty session, saved with Pillow as
+// a 16-colour PNG, then optipng -o7.)
+async function caseFirstScreen(o, base) {
+  const browser = await launch(1000, 700);
+  try {
+    setNetwork("flaky");  // the program's wasm never comes
+    const page = await browser.newPage();
+    const ed = new Session(page, base);
+    await page.goto(base + "/");
+    await page.waitForFunction(() => performance.getEntriesByName("tesselyn-first-frame").length, {timeout: STEP_TIMEOUT});
+    const shown = await ed.canvasRgb();
+    const first = replay(o, []).screen;
+    assert.ok(shown.equals(first), "the page's first screen differs from the editor's");
+  } finally {
+    setNetwork("up");
+    await browser.close();
+  }
+}
+
+runCases({firstscreen: caseFirstScreen, pngdisk: casePngDisk, tabs: caseTabs, update: caseUpdate, cookies: caseCookies, launch: caseLaunch, slowdisk: caseSlowDisk, cleared: caseCleared, ring: caseFocusRing});

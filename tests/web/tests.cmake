@@ -52,7 +52,7 @@ else()
                      --replay $<TARGET_FILE:replay_session> --case ${case})
     set_tests_properties(web_phone_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   endforeach()
-  foreach(case cookies launch slowdisk cleared ring update tabs pngdisk)
+  foreach(case cookies launch slowdisk cleared ring update tabs pngdisk firstscreen)
     add_test(NAME web_rely_${case}
              COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/rely_test.js --site ${web_site}
                      --replay $<TARGET_FILE:replay_session> --case ${case})
