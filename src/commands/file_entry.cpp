@@ -7,6 +7,7 @@
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
@@ -70,17 +71,17 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
 
 bool FileEntryKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
-  if (key == "\x1b") {
+  if (key == EscKey) {
     s.EntryMode = "";
     CatchAllHandler([&] { ShowFileName(ed); });
     return true;
   }
-  if (key == "\r") {
+  if (key == EnterKey) {
     CommitFileEntry(ed);
     return true;
   }
   int column = NameColumn(s.EntryMode);
-  if (key == "\b") {
+  if (key == BackspaceKey) {
     if (s.EntryText.empty()) return true;
     HidePointer(ed);
     s.EntryText.pop_back();

@@ -6,6 +6,7 @@
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // Load and Save start the same entry as their keys do.
-Flow RunKeyCommand(Editor& ed, const char* keyText) {
+Flow RunKeyCommand(Editor& ed, const std::string& keyText) {
   ed.state.KeyText = keyText;
   return HandleKeyText(ed);
 }
@@ -23,9 +24,9 @@ Flow RunKeyCommand(Editor& ed, const char* keyText) {
 Flow RunMenuItem(Editor& ed, int item) {
   switch (item) {
     case 0:
-      return RunKeyCommand(ed, "\x0c");
+      return RunKeyCommand(ed, LoadKey);
     case 1:
-      return RunKeyCommand(ed, "\x13");
+      return RunKeyCommand(ed, SaveKey);
     case 2:
       return NewCommand(ed);
     case 3:

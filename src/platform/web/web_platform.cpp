@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 // Keys the editor has not read yet; beyond this a held key stops piling up.
@@ -140,9 +142,9 @@ int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
   const int erase = entryStart_();
   if (erase < 0) return -1;
   keys_.push_back(std::string(1, command));
-  for (int i = 0; i < erase; ++i) keys_.push_back("\b");
+  for (int i = 0; i < erase; ++i) keys_.push_back(BackspaceKey);
   for (char c : name) keys_.push_back(std::string(1, c));
-  if (enter) keys_.push_back("\r");
+  if (enter) keys_.push_back(EnterKey);
   return erase;
 }
 
