@@ -8,6 +8,7 @@
 #include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
 #include "platform/key_codes.h"
+#include "render/bottom_row.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
@@ -62,8 +63,7 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
     if (png != std::string::npos) s.EntryText.resize(png);
   }
   CatchAllHandler([&] {
-    PrintAt(ed, 30, 1, std::string(79, ' '));
-    PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
+    PromptOnBottomRow(ed, mode == "Save" ? "Save as: " : "Load: ");
     ShowEntryText(ed);
   });
   s.EntryMode = std::string(mode);
@@ -86,16 +86,16 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
     HidePointer(ed);
     s.EntryText.pop_back();
     if (s.EntryText.size() <= ShownNameWidth) {
-      PrintAt(ed, 30, column, s.EntryText + "_ ");  // the blank wipes the old mark
+      PrintOnBottomRow(ed, column, s.EntryText + "_ ");  // the blank wipes the old mark
     } else {
-      PrintAt(ed, 30, column, ShortenedEntry(s.EntryText) + "_");
+      PrintOnBottomRow(ed, column, ShortenedEntry(s.EntryText) + "_");
     }
     return true;
   }
   if (AcceptedInName(key)) {
     HidePointer(ed);
     s.EntryText += key;
-    Locate(ed, 30, column);
+    LocateOnBottomRow(ed, column);
     ShowEntryText(ed);
     return true;
   }

@@ -1,11 +1,12 @@
 #include "imagefiles/icon_writer.h"
 
+#include <optional>
+
 #include "codecs/icon_file.h"
 #include "codecs/saved_bytes.h"
 #include "model/catch_all.h"
+#include "render/bottom_row.h"
 #include "render/file_name_display.h"
-#include "render/graphics.h"
-#include "render/pointer.h"
 
 namespace {
 
@@ -19,22 +20,15 @@ std::string OverwriteQuestionText(const std::string& name) {
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
+// The overwrite question's rule: only N keeps the file; a key that could
+// not be read keeps it too.
+bool OverwriteAllowed(const std::optional<std::string>& key) { return key && *key != "N"; }
 
-// Asks on the bottom row whether to replace an existing file; true unless
-// the answer is N.
+// Asks on the bottom row whether to replace an existing file.
 bool OverwriteQuestion(Editor& ed) {
-  HidePointer(ed);
-  PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
-  PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
-  Print(ed, "_");
-  std::string key = Upper(ed.io.keyboard->WaitKey());
-  PrintAt(ed, 30, 1, std::string(80, ' '));
-  return key != "N";
+  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(ed.state.FileName) + "_");
+  CatchAllHandler([&] { ClearBottomRow(ed); });
+  return OverwriteAllowed(key);
 }
 
 std::string FailureMessage(WriteOutcome outcome) {
