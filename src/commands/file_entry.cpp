@@ -112,7 +112,7 @@ void CommitPaletteFile(Editor& ed, const std::string& mode) {
     // SaveIcon writes FileName; the picture keeps its own name after.
     const std::string pictureName = s.FileName;
     s.FileName = s.EntryText;
-    s.StatusMessage = SaveIcon(ed);
+    s.StatusMessage = SaveIcon(ed).message;
     s.FileName = pictureName;
   } else {
     s.StatusMessage = LoadPaletteFile(ed, s.EntryText);
@@ -136,9 +136,10 @@ void CommitFileEntry(Editor& ed) {
   }
   s.FileName = s.EntryText;
   if (mode == "Save") {
-    s.StatusMessage = SaveIcon(ed);
+    const SaveResult result = SaveIcon(ed);
+    s.StatusMessage = result.message;
     KeepNameOutOfHistory(ed);
-    if (s.StatusMessage == "Save complete") NoteFileMatches(ed);
+    if (result.saved) NoteFileMatches(ed);
   } else {
     s.StatusMessage = LoadIcon(ed);
     s.PreviewShown = true;

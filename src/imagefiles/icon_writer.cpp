@@ -52,20 +52,20 @@ std::string FailureMessage(WriteOutcome outcome) {
 
 }  // namespace
 
-std::string SaveIcon(Editor& ed) {
+SaveResult SaveIcon(Editor& ed) {
   Files& files = *ed.io.files;
   // A device, a pipe or a folder is refused before the question: it is
   // never written, whatever the answer.
   FileKind kind = files.KindOf(ed.state.FileName);
-  if (kind == FileKind::Other) return FailureMessage(WriteOutcome::NotRegularFile);
-  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
+  if (kind == FileKind::Other) return {false, FailureMessage(WriteOutcome::NotRegularFile)};
+  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return {false, "Cancelled"};
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
   const IconPicture picture = PictureOf(ed);
   std::array<uint8_t, IconFileSize> icon = EncodeIcon(picture);
   std::vector<uint8_t> bytes = SavedBytes(picture, ed.state.FileName, {icon.begin(), icon.end()});
   WriteOutcome outcome = files.WriteWholeFile(ed.state.FileName, bytes.data(), bytes.size());
-  if (outcome != WriteOutcome::Written) return FailureMessage(outcome);
+  if (outcome != WriteOutcome::Written) return {false, FailureMessage(outcome)};
   CatchAllHandler([&] { ShowFileName(ed); });
-  return "Save complete";
+  return {true, "Save complete"};
 }

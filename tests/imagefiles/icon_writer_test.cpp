@@ -58,7 +58,7 @@ struct SaveIconTest : ::testing::Test {
   }
   std::string Save(const std::string& name) {
     s.FileName = name;
-    return SaveIcon(rig.ed);
+    return SaveIcon(rig.ed).message;
   }
   std::string BottomRow() const { return ReadScreenText(rig.hp.screen, 30, 1, 80); }
 };

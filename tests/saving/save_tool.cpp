@@ -21,7 +21,7 @@ std::string SaveFilled(Editor& ed, const std::string& name, int colour) {
   for (auto& column : ed.icon.cell)
     for (int& v : column) v = colour;
   ed.state.FileName = name;
-  return SaveIcon(ed);
+  return SaveIcon(ed).message;
 }
 
 }  // namespace
