@@ -55,7 +55,10 @@ std::string WindowTitle(const Editor& ed) {
   return (file.empty() ? "Blank Icon" : file) + " * - " + s.ProductName;
 }
 
-void ShowTitle(Editor& ed) { ed.io.display->SetTitle(WindowTitle(ed)); }
+void ShowTitle(Editor& ed) {
+  ed.io.display->SetTitle(WindowTitle(ed));
+  ed.io.display->SetFileName(ed.state.SketchMode ? std::string() : FilePartOf(ed.state.FileName));
+}
 
 void ShowFileName(Editor& ed) {
   const EditorState& s = ed.state;

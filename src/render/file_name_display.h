@@ -18,7 +18,8 @@ std::string FilePartOf(const std::string& fileName);
 // The window's title: the file part, with " *" while the picture has
 // changes not saved, or the Sketch Pad.
 std::string WindowTitle(const Editor& ed);
-// Puts WindowTitle on the window. By ShowFileName and after every change.
+// Puts WindowTitle on the window and tells the platform the file name. By
+// ShowFileName and after every change.
 void ShowTitle(Editor& ed);
 // Redraws the separator strip and the bottom row, and the title while the
 // matrix is out. After loads, saves, questions and by DrawMatrixPanel.

@@ -22,6 +22,7 @@ void tess_uninstall();
 void tess_wait_event();
 void tess_put_box(const void* rgba, int x, int y, int w, int h);
 void tess_set_title(const char* text, int length);
+void tess_set_file_name(const char* name, int length);
 void tess_tone(double hertz, double seconds);
 }
 
@@ -80,6 +81,12 @@ void WebPlatform::SetTitle(const std::string& text) {
   if (text == title_) return;
   title_ = text;
   tess_set_title(text.data(), int(text.size()));
+}
+
+void WebPlatform::SetFileName(const std::string& name) {
+  if (name == fileName_) return;
+  fileName_ = name;
+  tess_set_file_name(name.data(), int(name.size()));
 }
 
 bool WebPlatform::Present() {
