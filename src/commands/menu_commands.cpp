@@ -7,11 +7,10 @@
 #include "imagefiles/icon_reader.h"
 #include "model/catch_all.h"
 #include "platform/key_codes.h"
-#include "render/graphics.h"
 #include "render/matrix_panel.h"
+#include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
-#include "render/pointer.h"
 
 namespace {
 
@@ -52,11 +51,7 @@ Flow ReleaseActions(Editor& ed) {
 
   const double top = s.MenuPressedRow;
   s.MenuPressedRow = 0;
-  CatchAllHandler([&] {
-    HidePointer(ed);
-    Line(ed, -4.5, top - 0.2, -10.5, top - 0.2, 15);
-    LineTo(ed, -10.5, top + 1.1, 15);
-  });
+  CatchAllHandler([&] { DrawMenuReleased(ed, top); });
   for (int k = 0; k < int(s.MenuRowTop.size()); ++k)
     if (top == s.MenuRowTop[size_t(k)]) return RunMenuItem(ed, k);
   return Flow::Continue;

@@ -108,3 +108,33 @@ void DrawAlertBox(Editor& ed) {
   s.AlertState = 1;
   s.StatusMessage = "";
 }
+
+void DrawMenuHoverOn(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemLeft, r + 1.1, MenuItemRight, r + 1.1, 0);
+  LineTo(ed, MenuItemRight, r - 0.2, 0);
+  Plot(ed, MenuItemLeft, r + 1.1, 15);
+  Plot(ed, MenuItemRight, r + 1.1, 15);
+  Plot(ed, MenuItemRight, r - 0.2, 15);
+}
+
+void DrawMenuHoverOff(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemLeft, r + 1.1, MenuItemRight, r + 1.1, 15);
+  LineTo(ed, MenuItemRight, r - 0.2, 15);
+}
+
+void DrawMenuPressed(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemRight, r - 0.2, MenuItemLeft, r - 0.2, 0);
+  LineTo(ed, MenuItemLeft, r + 1.1, 0);
+  Plot(ed, MenuItemRight, r - 0.2, 15);
+  Plot(ed, MenuItemLeft, r - 0.2, 15);
+  Plot(ed, MenuItemLeft, r + 1.1, 15);
+}
+
+void DrawMenuReleased(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemRight, r - 0.2, MenuItemLeft, r - 0.2, 15);
+  LineTo(ed, MenuItemLeft, r + 1.1, 15);
+}

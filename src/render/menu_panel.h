@@ -30,6 +30,8 @@ constexpr std::string_view MenuItemMacros[6] = {
 
 // The top y of menu item k (0..5): 9 + 2m - 0.1 for m = 1, 2, 4, 5, 7, 9.5.
 double MenuItemTop(int k);
+// The x range of the items' edges and of the menu's mouse column.
+constexpr double MenuItemLeft = -10.5, MenuItemRight = -4.5;
 
 // Draws the left region; when out, sets MenuRowTop and letters the items.
 // Full redraw and the menu arrow.
@@ -40,3 +42,8 @@ void DrawAboutPanel(Editor& ed);
 // ... or the alert box with StatusMessage and its Ok button; sets AlertState
 // to 1 and empties the message. Called by DrawMatrixPanel.
 void DrawAlertBox(Editor& ed);
+// The edge drawings of a menu item with top r (hover on/off, pressed, released).
+void DrawMenuHoverOn(Editor& ed, double r);
+void DrawMenuHoverOff(Editor& ed, double r);
+void DrawMenuPressed(Editor& ed, double r);
+void DrawMenuReleased(Editor& ed, double r);
