@@ -1,6 +1,7 @@
 #include "commands/file_entry.h"
 
 #include "codecs/palette_files.h"
+#include "commands/after_load.h"
 #include "commands/alerts.h"
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
@@ -142,13 +143,7 @@ void CommitFileEntry(Editor& ed) {
     if (result.saved) NoteFileMatches(ed);
   } else {
     s.StatusMessage = LoadIcon(ed);
-    s.PreviewShown = true;
-    s.SketchMode = false;
-    if (!LoadSucceeded(s.StatusMessage)) {
-      s.SketchMode = true;
-      s.PreviewShown = false;
-      CatchAllHandler([&] { ResetPalette(ed); });
-    }
+    ModeAfterLoad(ed, RefusedLoadPalette::Reset);
     NoteFileMatches(ed);
     CatchAllHandler([&] { DrawPalettePanel(ed); });
     CatchAllHandler([&] { DrawPreviewPanel(ed); });
