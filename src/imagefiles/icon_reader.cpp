@@ -4,6 +4,7 @@
 
 #include "imagefiles/bitmap_importer.h"
 #include "imagefiles/file_guard.h"
+#include "imagefiles/name_endings.h"
 #include "imagefiles/other_formats.h"
 #include "model/catch_all.h"
 #include "render/file_name_display.h"
@@ -56,7 +57,7 @@ std::string LoadIcon(Editor& ed) {
     ResetPalette(ed);
     return "";
   }
-  if (s.FileName.find('.') == std::string::npos) s.FileName += ".ico";
+  s.FileName = WithIconEnding(s.FileName);
 
   Files& files = *ed.io.files;
   int handle = files.OpenForReading(s.FileName);
