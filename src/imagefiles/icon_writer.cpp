@@ -5,6 +5,7 @@
 
 #include "imagefiles/saved_bytes.h"
 #include "model/catch_all.h"
+#include "model/overwrite_answer.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
@@ -35,22 +36,15 @@ std::string OverwriteQuestionText(const std::string& name) {
 // written as the mixer will show it, not as its low byte.
 uint8_t LevelByte(int32_t level) { return uint8_t(std::clamp<int32_t>(level, 0, 255)); }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
-// Asks on the bottom row whether to replace an existing file; true unless
-// the answer is N.
+// Asks on the bottom row whether to replace an existing file.
 bool OverwriteQuestion(Editor& ed) {
   HidePointer(ed);
   PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
   PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
   Print(ed, "_");
-  std::string key = Upper(ed.io.keyboard->WaitKey());
+  std::string key = ed.io.keyboard->WaitKey();
   PrintAt(ed, 30, 1, std::string(80, ' '));
-  return key != "N";
+  return OverwriteAnswerIsYes(key);
 }
 
 std::string FailureMessage(WriteOutcome outcome) {
