@@ -554,13 +554,16 @@ TEST(FileEntry, ASaveAsThatIsRefusedOrFailsKeepsTheNameAndTheMark) {
     Session t;
     const std::string target = c.existing ? t.folder / "pat1.ico" : t.folder / "nowhere/pat1.ico";
     if (c.existing) t.WriteIcon(target, 3, DefaultPalette);
+    auto saveAs = [&] {
+      t.Type({"\x13"});
+      t.s.EntryText = target;
+      t.hp.QueueKey("\r");
+      if (!c.answer.empty()) t.hp.QueueKey(c.answer);
+      t.Passes(1);
+      EXPECT_TRUE(t.AlertShows(c.message));
+    };
     const std::string titleBefore = t.hp.title;
-    t.Type({"\x13"});
-    t.s.EntryText = target;
-    t.hp.QueueKey("\r");
-    if (!c.answer.empty()) t.hp.QueueKey(c.answer);
-    t.Passes(1);
-    EXPECT_TRUE(t.AlertShows(c.message));
+    saveAs();
     EXPECT_EQ(t.s.FileName, "");
     EXPECT_EQ(t.hp.title, titleBefore);
     EXPECT_EQ(t.BottomRow(), "");
@@ -577,12 +580,7 @@ TEST(FileEntry, ASaveAsThatIsRefusedOrFailsKeepsTheNameAndTheMark) {
     t.MouseAt(0.5, 0.5, 1);
     t.MouseAt(0.5, 0.5, 0);
     ASSERT_EQ(t.hp.title, "first.ico * - Tesselyn");
-    t.Type({"\x13"});
-    t.s.EntryText = target;
-    t.hp.QueueKey("\r");
-    if (!c.answer.empty()) t.hp.QueueKey(c.answer);
-    t.Passes(1);
-    EXPECT_TRUE(t.AlertShows(c.message));
+    saveAs();
     EXPECT_EQ(t.s.FileName, first);
     EXPECT_EQ(t.hp.title, "first.ico * - Tesselyn");
   }
