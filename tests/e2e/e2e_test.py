@@ -40,6 +40,7 @@ DEFAULT_PALETTE = [(0, 0, 0), (0, 0, 168), (0, 168, 0), (0, 168, 168), (168, 0, 
 HELP_LINES = {
     1: "HELP:",
     3: "To pop any of the windows in or out, click the corresponding arrow on the edge.",
+    6: "icon to draw with the selected colour. Right-clicking on a pixel in the icon",
     11: "If you cannot see the mouse, the program is waiting for you to type a filename.",
     19: "P.S. - SketchPad serves no useful purpose whatsoever; it's just fun.",
     25: "Press any key to exit help",
