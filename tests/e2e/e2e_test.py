@@ -832,20 +832,34 @@ def expect_alert(ed, message):
     ed.expect(lambda s: None if message in s.text(13, 1, 80) else "row 13 reads %r" % s.text(13, 1, 80), message)
 
 
+def in_window(args, font, work, program_args, session):
+    """One start of the program in a fresh Xvfb; session(ed) drives it."""
+    server = XServer(1024, 768)
+    ed = Tesselyn(server, program_args, font, args, work)
+    try:
+        ed.settle()
+        session(ed)
+        ed.keys("Escape", "Escape")
+        ed.answer_quit()
+    finally:
+        ed.close()
+        server.close()
+
+
 def case_names(args, font):
     """Names as people write them: the first title's cue, a folder with a blank
     reached with "/", and a command-line path outside Latin-1 that opens and
     saves its own file while it shows as "?"."""
-    server = XServer(1024, 768)
     work = tempfile.mkdtemp(prefix="tesselyn-e2e-")
     os.mkdir(os.path.join(work, "My Icons"))
-    ed = Tesselyn(server, [], font, args, work)
-    try:
-        ed.settle()
+    saved = os.path.join(work, "My Icons", "ship.ico")
+    folder = os.path.join(work, "\u0418\u043a\u043e\u043d\u043a\u0438")  # Иконки
+    icon = os.path.join(folder, "ship.ico")
+
+    def typed(ed):
         wait_until(lambda: window_title(ed) == FIRST_TITLE, STEP_TIMEOUT, "the first screen's title")
         pop_matrix_out(ed, blank_grid())
         wait_until(lambda: window_title(ed) == "Tesselyn", STEP_TIMEOUT, "the title once the grid is out")
-
         ed.keys("ctrl+s")
         ed.expect_text(30, 1, "Save as: _", what="the save prompt")
         ed.type("My Icons/ship")
@@ -853,28 +867,12 @@ def case_names(args, font):
         ed.keys("Return")
         expect_alert(ed, "Save complete")
         ed.expect_text(30, 1, "My Icons\\ship.ico ", what="the file-name line")
-        saved = os.path.join(work, "My Icons", "ship.ico")
         check(os.path.isfile(saved) and os.path.getsize(saved) == 766, "no 766-byte My Icons/ship.ico")
-        ed.keys("Escape", "Escape")
-        ed.answer_quit()
-    finally:
-        ed.close()
-        server.close()
 
-    # The same icon under a folder name the font cannot show.
-    server = XServer(1024, 768)
-    folder = os.path.join(work, "\u0418\u043a\u043e\u043d\u043a\u0438")  # Иконки
-    os.mkdir(folder)
-    icon = os.path.join(folder, "ship.ico")
-    shutil.copy(saved, icon)
-    os.utime(icon, (946684800, 946684800))
-    ed = Tesselyn(server, ["\u0418\u043a\u043e\u043d\u043a\u0438/ship"], font, args, work)
-    try:
-        ed.settle()
+    def given(ed):
         expect_alert(ed, "Loaded successfully")
         ed.expect_text(30, 1, "??????\\ship.ico ", what="the shown name")
-        ed.keys("Escape")
-        ed.keys("ctrl+s")
+        ed.keys("Escape", "ctrl+s")
         ed.expect_text(30, 1, "Save as: ??????\\ship.ico_", what="the offered name")
         ed.keys("Return")
         ed.expect_text(30, 1, "??????\\ship.ico exists.  Overwrite it? _", what="the overwrite question")
@@ -883,13 +881,16 @@ def case_names(args, font):
         check(os.path.getmtime(icon) > 946684800, "the real file was not written")
         check(sorted(os.listdir(work)) == sorted(["My Icons", os.path.basename(folder)]),
               "other files appeared: %s" % os.listdir(work))
-        ed.keys("Escape", "Escape")
-        ed.answer_quit()
-    finally:
-        ed.close()
-        server.close()
-        shutil.rmtree(work, ignore_errors=True)
 
+    try:
+        in_window(args, font, work, [], typed)
+        # The same icon under a folder name the font cannot show.
+        os.mkdir(folder)
+        shutil.copy(saved, icon)
+        os.utime(icon, (946684800, 946684800))
+        in_window(args, font, work, [os.path.relpath(icon[:-4], work)], given)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 CASES = {"paint_and_save": case_paint_and_save, "missing_file": case_missing_file, "bitmap": case_bitmap,
          "help": case_help, "close_button": case_close_button, "resized": case_resized,
