@@ -5,6 +5,7 @@
 #include "codecs/icon_file.h"
 #include "codecs/saved_bytes.h"
 #include "model/catch_all.h"
+#include "model/overwrite_answer.h"
 #include "render/bottom_row.h"
 #include "render/file_name_display.h"
 
@@ -20,15 +21,12 @@ std::string OverwriteQuestionText(const std::string& name) {
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
 
-// The overwrite question's rule: only N keeps the file; a key that could
-// not be read keeps it too.
-bool OverwriteAllowed(const std::optional<std::string>& key) { return key && *key != "N"; }
-
-// Asks on the bottom row whether to replace an existing file.
+// Asks on the bottom row whether to replace an existing file; a key that
+// could not be read keeps it.
 bool OverwriteQuestion(Editor& ed) {
   std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(ed.state.FileName) + "_");
   CatchAllHandler([&] { ClearBottomRow(ed); });
-  return OverwriteAllowed(key);
+  return key && OverwriteAnswerIsYes(*key);
 }
 
 std::string FailureMessage(WriteOutcome outcome) {
