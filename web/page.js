@@ -247,8 +247,7 @@
       if (handles && handles[0]) await openFromDisk(handles[0]);
     });
     document.getElementById("save-disk").addEventListener("click", async () => {
-      const shown = document.title.replace(/ - Tesselyn$/, "");
-      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      const suggestedName = (Module.tess && Module.tess.fileName) || "icon.ico";
       const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
       if (!handle) return;
       const name = typeableName(handle.name);
@@ -301,7 +300,9 @@
   // Brings the editor's entry to the field's text: Backspace back to where
   // they agree, then the rest; characters the editor cannot type are left out.
   function syncEntry() {
-    const wanted = Array.from(entryName.value).filter((ch) => typeable(ch.codePointAt(0))).join("");
+    // A name takes blanks, but not as its first character.
+    const wanted = Array.from(entryName.value)
+      .filter((ch, i) => typeable(ch.codePointAt(0)) || (ch === " " && i > 0)).join("");
     if (wanted !== entryName.value) {
       entryName.value = wanted;
       say("The editor cannot type that character in a name.");

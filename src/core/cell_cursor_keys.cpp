@@ -5,7 +5,7 @@
 #include "commands/key_commands.h"
 #include "core/painting.h"
 #include "model/catch_all.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 #include "render/cell_cursor.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
@@ -13,11 +13,8 @@
 
 namespace {
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
-
-const std::string BlankKey = " ";
-const std::string GridKey = Extended(60);      // F2
-const std::string PaletteKey = Extended(85);   // Shift+F2
+const std::string GridKey = ExtendedKey(ScanCode::F2);
+const std::string PaletteKey = ExtendedKey(ShiftF2ScanCode);
 constexpr int LastCell = 31;
 
 // Where a key takes the cursor from (x, y); false for any other key.
@@ -27,9 +24,18 @@ bool CursorMove(const std::string& key, int& x, int& y) {
     int dx, dy;
   };
   static const Step steps[] = {
-      {Extended(72), 0, -1},   {Extended(80), 0, 1},   {Extended(75), -1, 0},   {Extended(77), 1, 0},
-      {ShiftUpKey, 0, -4},     {ShiftDownKey, 0, 4},   {ShiftLeftKey, -4, 0},   {ShiftRightKey, 4, 0},
-      {Extended(71), -99, 0},  {Extended(79), 99, 0},  {Extended(73), 0, -99},  {Extended(81), 0, 99},
+      {ExtendedKey(ScanCode::Up), 0, -1},
+      {ExtendedKey(ScanCode::Down), 0, 1},
+      {ExtendedKey(ScanCode::Left), -1, 0},
+      {ExtendedKey(ScanCode::Right), 1, 0},
+      {ShiftUpKey, 0, -4},
+      {ShiftDownKey, 0, 4},
+      {ShiftLeftKey, -4, 0},
+      {ShiftRightKey, 4, 0},
+      {ExtendedKey(ScanCode::Home), -LastCell, 0},
+      {ExtendedKey(ScanCode::End), LastCell, 0},
+      {ExtendedKey(ScanCode::PageUp), 0, -LastCell},
+      {ExtendedKey(ScanCode::PageDown), 0, LastCell},
   };
   for (const Step& s : steps)
     if (key == s.key) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "commands/alerts.h"
-#include "core/session.h"
+#include "support/session.h"
 #include "render/raster_ops.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/alerts.h"
-#include "core/session.h"
+#include "support/session.h"
 
 namespace {
 
