@@ -73,22 +73,29 @@ async function caseLaunch(o, base) {
   }
 }
 
+// Puts a file on the page's own disk (the origin's private file system) and
+// has "Open file..." hand it over: as it is, or as a handle whose writes wait
+// 9 s, as when the browser asks "Save changes to ...?" and the user is slow.
+async function chooseFromDisk(ed, name, bytes, slow = false) {
+  await ed.page.evaluate(async (file, contents, slowly) => {
+    const root = await navigator.storage.getDirectory();
+    const real = await root.getFileHandle(file, {create: true});
+    const w = await real.createWritable();
+    await w.write(new Uint8Array(contents));
+    await w.close();
+    const handle = !slowly ? real : {kind: "file", name: file, getFile: () => real.getFile(),
+      createWritable: () => new Promise((r) => setTimeout(r, 9000)).then(() => real.createWritable())};
+    window.showOpenFilePicker = async () => [handle];
+  }, name, Array.from(bytes), slow);
+}
+
 // "Save changes to disk.ico?" answered after 9 s: the save still lands.
 async function caseSlowDisk(o, base) {
   const browser = await launch(1000, 700);
   try {
     const ed = new Session(await browser.newPage(), base);
     await ed.open();
-    await ed.page.evaluate(async (bytes) => {
-      const root = await navigator.storage.getDirectory();
-      const real = await root.getFileHandle("disk.ico", {create: true});
-      const w = await real.createWritable();
-      await w.write(new Uint8Array(bytes));
-      await w.close();
-      const asking = {kind: "file", name: "disk.ico", getFile: () => real.getFile(),
-        createWritable: () => new Promise((r) => setTimeout(r, 9000)).then(() => real.createWritable())};
-      window.showOpenFilePicker = async () => [asking];
-    }, Array.from(ICON));
+    await chooseFromDisk(ed, "disk.ico", ICON, true);
     await ed.page.click("#open-disk");
     await waitTitle(ed, "disk.ico - Tesselyn");
     await ed.key("Enter");
@@ -224,14 +231,7 @@ async function casePngDisk(o, base) {
   try {
     const ed = new Session(await browser.newPage(), base);
     await ed.open();
-    await ed.page.evaluate(async (bytes) => {
-      const root = await navigator.storage.getDirectory();
-      const face = await root.getFileHandle("face.png", {create: true});
-      const w = await face.createWritable();
-      await w.write(new Uint8Array(bytes));
-      await w.close();
-      window.showOpenFilePicker = async () => [face];
-    }, Array.from(picture));
+    await chooseFromDisk(ed, "face.png", picture);
     await ed.page.click("#open-disk");
     await waitTitle(ed, "face.png - Tesselyn");
     await ed.key("Enter");
