@@ -42,6 +42,8 @@ std::string ShortenedEntry(const std::string& text) {
 
 }  // namespace
 
+bool IsNameCharacter(const std::string& key) { return AcceptedInName(key); }
+
 void ShowEntryText(Editor& ed) {
   const std::string& text = ed.state.EntryText;
   Print(ed, text.size() > ShownNameWidth ? ShortenedEntry(text) : text);

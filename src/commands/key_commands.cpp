@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/alerts.h"
+#include "commands/export_entry.h"
 #include "commands/file_entry.h"
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
@@ -26,6 +27,7 @@ const std::string BackspaceKey = "\b";
 const std::string DeleteKey = std::string("\0S", 2);
 const std::string LoadKey = "\x0c";
 const std::string SaveKey = "\x13";
+const std::string ExportKey = "\x05";  // Ctrl+E
 const std::string HelpKey = "\x07";
 const std::string UndoKey = "\x1a";  // Ctrl+Z
 const std::string RedoKey = "\x19";  // Ctrl+Y
@@ -144,7 +146,9 @@ Flow HandleKeyText(Editor& ed) {
   bool consumed = true;
   bool skipRedraw = true;
   if (!s.SelectedChannel.empty() && ChannelEditKey(ed, key)) {
-  } else if (!s.EntryMode.empty() && CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
+  } else if (s.EntryMode == "Export" && CatchAllHandler(true, [&] { return ExportEntryKey(ed, key); })) {
+  } else if (!s.EntryMode.empty() && s.EntryMode != "Export" &&
+             CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
     CatchAllHandler([&] { DismissAlert(ed); });
   } else if (key == EscKey) {
@@ -154,6 +158,8 @@ Flow HandleKeyText(Editor& ed) {
     CatchAllHandler([&] { BeginFileEntry(ed, "Load"); });
   } else if (key == SaveKey) {
     CatchAllHandler([&] { BeginFileEntry(ed, "Save"); });
+  } else if (key == ExportKey) {
+    CatchAllHandler([&] { BeginExportEntry(ed); });
   } else if (key == HelpKey) {
     s.HelpRequested = true;
     skipRedraw = false;  // the help page wants the full redraw after it

@@ -41,36 +41,40 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// Asks on the bottom row whether to replace an existing file; true unless
-// the answer is N.
-bool OverwriteQuestion(Editor& ed) {
+}  // namespace
+
+bool OverwriteQuestion(Editor& ed, const std::string& name) {
   HidePointer(ed);
   PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
-  PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
+  PrintAt(ed, 30, 1, OverwriteQuestionText(name));
   Print(ed, "_");
   std::string key = Upper(ed.io.keyboard->WaitKey());
   PrintAt(ed, 30, 1, std::string(80, ' '));
   return key != "N";
 }
 
-std::string FailureMessage(WriteOutcome outcome) {
+std::string WriteFailureReason(WriteOutcome outcome) {
   switch (outcome) {
     case WriteOutcome::NoSuchFolder:
-      return "Save failed: folder not found";
+      return "folder not found";
     case WriteOutcome::NotPermitted:
-      return "Save failed: not permitted";
+      return "not permitted";
     case WriteOutcome::DiskFull:
-      return "Save failed: disk full";
+      return "disk full";
     case WriteOutcome::NotRegularFile:
-      return "Save failed: not a regular file";
+      return "not a regular file";
     case WriteOutcome::NoSaveRecord:
-      return "Save failed: state folder not writable";
+      return "state folder not writable";
     case WriteOutcome::NotPutBack:
-      return "Save failed: old file not put back";
+      return "old file not put back";
     default:
-      return "Save failed: cannot write the file";
+      return "cannot write the file";
   }
 }
+
+namespace {
+
+std::string FailureMessage(WriteOutcome outcome) { return "Save failed: " + WriteFailureReason(outcome); }
 
 }  // namespace
 
@@ -108,7 +112,7 @@ std::string SaveIcon(Editor& ed) {
   // never written, whatever the answer.
   FileKind kind = files.KindOf(ed.state.FileName);
   if (kind == FileKind::Other) return FailureMessage(WriteOutcome::NotRegularFile);
-  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
+  if (kind == FileKind::Regular && !OverwriteQuestion(ed, ed.state.FileName)) return "Cancelled";
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
   const IconPicture picture = PictureOf(ed);

@@ -12,3 +12,7 @@ constexpr size_t IconFileSize = 766;
 std::array<uint8_t, IconFileSize> EncodeIcon(const IconPicture& picture);
 // Writes FileName, asking first when it exists; returns the result message.
 std::string SaveIcon(Editor& ed);
+// Asks on the bottom row whether to replace `name`; true unless the answer is N.
+bool OverwriteQuestion(Editor& ed, const std::string& name);
+// Why a write failed, as the failure messages end: "disk full".
+std::string WriteFailureReason(WriteOutcome outcome);

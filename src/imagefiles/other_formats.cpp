@@ -7,6 +7,7 @@
 #include "imagefiles/colour_numbering.h"
 #include "imagefiles/colour_reduction.h"
 #include "imagefiles/dib_decoder.h"
+#include "imagefiles/icns_reader.h"
 #include "imagefiles/indexed_picture.h"
 #include "imagefiles/picture_fitting.h"
 #include "imagefiles/png_decoder.h"
@@ -87,6 +88,21 @@ void TakePngHotSpot(const PngPicture& png, LoadedPicture& p) {
   }
 }
 
+// An indexed 32 x 32 picture is taken over as it is, any other fitted.
+LoadedPicture TakePng(const PngPicture& png, const Palette& palette, const std::string& kind,
+                      const std::string& message) {
+  LoadedPicture p;
+  p.palette = palette;
+  if (TakeIndexedPicture(png, p.icon, p.palette)) {
+    p.loaded = true;
+    p.message = message;
+  } else {
+    p = FromImage(png.rgba, palette, kind, message);
+  }
+  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
+  return p;
+}
+
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
   if (length > LargestRead) return Refusal(TooBig);
   std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
@@ -94,17 +110,20 @@ LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palett
   PngOutcome outcome = DecodePng(Span(bytes), png);
   if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
   if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
-  const char* message = "PNG file loaded successfully";
-  LoadedPicture p;
-  p.palette = palette;
-  if (TakeIndexedPicture(png, p.icon, p.palette)) {
-    p.loaded = true;
-    p.message = message;
-  } else {
-    p = FromImage(png.rgba, palette, "PNG file", message);
-  }
-  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
-  return p;
+  return TakePng(png, palette, "PNG file", "PNG file loaded successfully");
+}
+
+LoadedPicture ReadIcnsFile(Files& files, int handle, int64_t length, const Palette& palette) {
+  if (length > LargestRead) return Refusal(TooBig);
+  std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
+  IcnsImage icns;
+  IcnsOutcome outcome = DecodeIcns(Span(bytes), icns);
+  if (outcome == IcnsOutcome::TooBig) return Refusal(TooBig);
+  if (outcome != IcnsOutcome::Decoded) return Refusal(NotRecognized);
+  const std::string kind = "ICNS file";
+  return TakePng(icns.picture, palette, kind,
+                 icns.images == 1 ? kind + " loaded successfully"
+                                  : kind + " loaded (32x32 of " + std::to_string(icns.images) + " images)");
 }
 
 // What an entry's first bytes say; false for one that cannot be decoded.
@@ -237,5 +256,6 @@ LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette) 
   uint8_t signature[8];
   files.ReadAt(handle, 0, signature, sizeof signature);
   if (HasPngSignature({signature, sizeof signature})) return ReadPngFile(files, handle, length, palette);
+  if (HasIcnsSignature({signature, sizeof signature})) return ReadIcnsFile(files, handle, length, palette);
   return ReadIconFile(files, handle, length, palette);
 }

@@ -39,6 +39,9 @@ class Files {
   // else of that name is refused untouched (NotRegularFile). On any failure
   // the file is left as it was before the call and nothing else is left.
   virtual WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) = 0;
+  // Makes the folder (not the ones it lies in) unless it exists; true when
+  // a folder of that name is there after the call.
+  virtual bool MakeFolder(const std::string& /*name*/) { return false; }
   // Finishes the saves that a killed process left half-written, so that
   // each such file is the new one, whole; returns how many. (Opening and
   // writing do this too, silently; start-up calls it to say so.)

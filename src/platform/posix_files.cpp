@@ -370,6 +370,13 @@ FileKind PosixFiles::KindOf(const std::string& name) {
   return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
+bool PosixFiles::MakeFolder(const std::string& name) {
+  std::string path = HostPath(name);
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  struct stat st {};
+  return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
   std::string path = HostPath(name);
   if (path.empty() || path.find('\0') != std::string::npos) return WriteOutcome::Failed;

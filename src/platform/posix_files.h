@@ -45,6 +45,7 @@ class PosixFiles : public Files {
   // is not a regular file, which is never opened.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
   int FinishInterruptedSaves() override;
+  bool MakeFolder(const std::string& name) override;
 
  private:
   TemporaryFiles temporaries_;

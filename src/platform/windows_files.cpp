@@ -335,6 +335,14 @@ FileKind WindowsFiles::KindOf(const std::string& name) {
   return IsDiskFile(file.get()) ? FileKind::Regular : FileKind::Other;
 }
 
+bool WindowsFiles::MakeFolder(const std::string& name) {
+  std::wstring path = HostPath(name);
+  if (!Usable(path) || NamesADevice(path)) return false;
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
   std::wstring given = HostPath(name);
   if (!Usable(given)) return WriteOutcome::Failed;

@@ -43,6 +43,7 @@ class WindowsFiles : public Files {
   // anything that is not a file on a disk (a device, a pipe, a folder).
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
   int FinishInterruptedSaves() override;
+  bool MakeFolder(const std::string& name) override;
 
  private:
   WindowsSaveRecords records_;
