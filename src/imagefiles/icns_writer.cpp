@@ -4,6 +4,7 @@
 
 #include "imagefiles/icns_types.h"
 #include "imagefiles/png_encoder.h"
+#include "imagefiles/scaled_image.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::vector<uint8_t> EncodeIcns(const IconPicture& picture, const std::vector<si
   Bytes out = {'i', 'c', 'n', 's', 0, 0, 0, 0};
   for (size_t side : IcnsFamilySides) {
     if (!sizes.empty() && std::find(sizes.begin(), sizes.end(), side) == sizes.end()) continue;
-    PutEntry(out, *TypeOf(side), EncodeScaledPng(picture, side));
+    PutEntry(out, *TypeOf(side), EncodeRgbaPng(ScaleIcon(picture.icon, side), picture.palette));
   }
   for (size_t i = 0; i < 4; ++i) out[4 + i] = uint8_t(out.size() >> (24 - 8 * i));
   return out;

@@ -5,6 +5,7 @@
 
 #include "core/start_up.h"
 #include "model/editor.h"
+#include "platform/sdl/export_command.h"
 #include "platform/sdl/parent_console.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef _WIN32
@@ -22,9 +23,13 @@ const char* const Usage =
     "without any \".\" gets \".ico\". Without NAME the editor starts blank.\n"
     "A name ending in .png or .cur saves that kind; at Load and Save, .gpl,\n"
     ".pal and .hex are palette files.\n"
+    "  tesselyn export [OPTIONS] FILE...   writes icon families without a window\n"
+    "(tesselyn export --help explains it).\n"
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
     "level, F1 help, Esc quit. Click the arrow on the top bar to show the grid.\n"
+    "Ctrl+E exports the picture at every size: the name's ending chooses .ico,\n"
+    ".cur, .icns, NAME@8x.png or, ending in \\, a favicon folder.\n"
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
     "cell left, right, up, down.\n"
@@ -55,6 +60,7 @@ bool AnswerOption(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
   int status = 0;
   if (AnswerOption(argc, argv, status)) return status;
   SdlPlatform platform(argc, argv);

@@ -1,0 +1,198 @@
+#include "platform/sdl/export_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+
+#include "imagefiles/export_files.h"
+#include "imagefiles/favicon_set.h"
+#include "imagefiles/icon_export.h"
+#include "imagefiles/icon_family.h"
+#include "imagefiles/icon_reader.h"
+#include "imagefiles/scaled_image.h"
+#include "platform/headless_platform.h"
+#include "platform/sdl/key_texts.h"
+#include "platform/sdl/parent_console.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage: tesselyn export [--sizes LIST] [--scale N] [--format ico|cur|icns|png|favicon] [-o OUT] FILE...\n"
+    "Writes each FILE, read as Load reads it, as a family of sizes, without a window.\n"
+    "  --format   ico (the default) or cur: the 32 x 32 16-colour image first, then\n"
+    "             32-bit images with alpha, 256 as PNG; icns: PNG entries for macOS;\n"
+    "             png: one indexed PNG enlarged N times; favicon: a folder of\n"
+    "             favicon.ico, icon-192.png, icon-512.png, apple-touch-icon.png,\n"
+    "             site.webmanifest and favicon.html (its <link> lines are printed).\n"
+    "  --sizes    sides of an ico, cur or icns family, e.g. 16,32,48\n"
+    "             (default 16,24,32,48,64,128,256; icns 16,32,64,128,256,512,1024)\n"
+    "  --scale    the PNG's whole enlargement, 1 to 32 (default 8)\n"
+    "  -o OUT     the name to write (its ending chooses the format when --format is\n"
+    "             not given), or with several files the folder to write into\n"
+    "Without -o each family goes beside its FILE: NAME-family.ico, NAME-family.cur,\n"
+    "NAME.icns, NAME@8x.png or the folder NAME-favicon. Multiples of 32 are exact\n"
+    "enlargements; other sides keep the picture's own colours (see the manual).\n"
+    "Exit status 1 when a FILE could not be read or written (the others are).\n";
+
+struct Options {
+  ExportRequest request;
+  bool formatGiven = false;
+  std::string out;
+  std::vector<std::string> files;
+};
+
+// Names as the editor keeps them: Latin-1, folders separated by "\".
+std::string EditorName(const char* arg) {
+#ifdef _WIN32
+  std::string name = arg;
+#else
+  std::string name = Latin1FromUtf8(arg, '?');
+#endif
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// And back, for what is printed.
+std::string ShownName(std::string name) {
+#ifndef _WIN32
+  std::replace(name.begin(), name.end(), '\\', '/');
+#endif
+  return name;
+}
+
+bool ReadNumber(const std::string& text, size_t largest, size_t& value) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoul(text);
+  return value >= 1 && value <= largest;
+}
+
+bool ReadSizes(const std::string& list, std::vector<size_t>& sizes) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = std::min(list.find(',', start), list.size());
+    size_t side = 0;
+    if (!ReadNumber(list.substr(start, comma - start), LargestScaledSide, side)) return false;
+    sizes.push_back(side);
+    start = comma + 1;
+  }
+  return !sizes.empty();
+}
+
+bool ReadFormat(const std::string& word, ExportFormat& format) {
+  const std::pair<const char*, ExportFormat> names[] = {{"ico", ExportFormat::Ico},
+                                                        {"cur", ExportFormat::Cur},
+                                                        {"icns", ExportFormat::Icns},
+                                                        {"png", ExportFormat::Png},
+                                                        {"favicon", ExportFormat::Favicon}};
+  for (const auto& [name, f] : names)
+    if (word == name) format = f;
+  return format != ExportFormat::None;
+}
+
+// False, with the reason, for arguments that cannot be taken.
+bool ReadOptions(int argc, char** argv, Options& o, std::string& error) {
+  o.request.scale = 8;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool valued = arg == "--sizes" || arg == "--scale" || arg == "--format" || arg == "-o";
+    if (valued && i + 1 >= argc) return error = arg + " needs a value", false;
+    const std::string value = valued ? argv[++i] : "";
+    if (arg == "--sizes" && !ReadSizes(value, o.request.sizes)) return error = "bad --sizes: " + value, false;
+    if (arg == "--scale" && !ReadNumber(value, LargestScale, o.request.scale))
+      return error = "bad --scale: " + value, false;
+    if (arg == "--format" && !(o.formatGiven = ReadFormat(value, o.request.format)))
+      return error = "bad --format: " + value, false;
+    if (arg == "-o") o.out = EditorName(value.c_str());
+    if (!valued && arg.size() > 1 && arg[0] == '-') return error = "unknown option " + arg, false;
+    if (!valued) o.files.push_back(EditorName(arg.c_str()));
+  }
+  if (o.files.empty()) return error = "no FILE given", false;
+  if (o.request.format == ExportFormat::None) o.request.format = ExportFormat::Ico;
+  return true;
+}
+
+// Where one file's family goes, and in what format.
+std::string TargetFor(const Options& o, const std::string& file, ExportRequest& request) {
+  request = o.request;
+  if (o.out.empty()) return ExportNameFor(file, request);
+  if (o.files.size() == 1 && !IsFolderName(o.out)) {
+    ExportRequest named = RequestOfName(o.out);
+    if (!o.formatGiven && named.format != ExportFormat::None) {
+      request.format = named.format;
+      if (named.format == ExportFormat::Png && o.out.find('@') != std::string::npos) request.scale = named.scale;
+    }
+    return request.format == ExportFormat::Favicon ? o.out + "\\" : o.out;
+  }
+  std::string folder = IsFolderName(o.out) ? o.out : o.out + "\\";
+  size_t separator = file.find_last_of("\\:");
+  return folder + ExportNameFor(file.substr(separator == std::string::npos ? 0 : separator + 1), request);
+}
+
+// One line per file; false when it could not be read or written.
+bool ExportOne(Editor& ed, const Options& o, const std::string& file) {
+  ed.state.FileName = file;
+  std::string loaded = LoadIcon(ed);
+  if (!LoadSucceeded(loaded)) {
+    std::fprintf(stderr, "tesselyn export: %s: %s\n", ShownName(file).c_str(), loaded.c_str());
+    return false;
+  }
+  ExportRequest request;
+  const std::string target = TargetFor(o, file, request);
+  std::string result = WriteExport(*ed.io.files, target, ExportFiles(PictureOf(ed), target, request));
+  bool written = result == "Export complete";
+  std::fprintf(written ? stdout : stderr, "%s%s -> %s: %s\n", written ? "" : "tesselyn export: ",
+               ShownName(file).c_str(), ShownName(target).c_str(), result.c_str());
+  if (written && request.format == ExportFormat::Favicon && o.files.size() == 1)
+    std::fputs(FaviconLinks().c_str(), stdout);
+  return written;
+}
+
+void ShowProgress(size_t done, size_t total) {
+  constexpr size_t Width = 40;
+  size_t filled = Width * done / total;
+  std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(), std::string(Width - filled, ' ').c_str(),
+               done, total);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+// "export" alone stays the name of a file to open (export.ico).
+bool IsExportCommand(int argc, char** argv) { return argc >= 3 && std::strcmp(argv[1], "export") == 0; }
+
+int RunExportCommand(int argc, char** argv) {
+  UseParentConsole();
+  Options o;
+  std::string error;
+  if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+    std::fputs(Usage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (!ReadOptions(argc, argv, o, error)) {
+    std::fprintf(stderr, "tesselyn export: %s\n%s", error.c_str(), Usage);
+    return 2;
+  }
+  HeadlessPlatform platform;
+  Editor ed;
+  ed.io = platform.Services();
+  if (o.files.size() > 1 && !o.out.empty() && !ed.io.files->MakeFolder(o.out)) {
+    std::fprintf(stderr, "tesselyn export: %s: cannot make the folder\n", ShownName(o.out).c_str());
+    return 1;
+  }
+  const bool progress = o.files.size() > 1 && isatty(2);
+  size_t failed = 0;
+  for (size_t i = 0; i < o.files.size(); ++i) {
+    if (!ExportOne(ed, o, o.files[i])) ++failed;
+    if (progress) ShowProgress(i + 1, o.files.size());
+  }
+  return failed == 0 ? 0 : 1;
+}
