@@ -12,7 +12,7 @@ packages=(
   valgrind emscripten chromium firefox-esr dpkg-dev
   libxtst6 libx11-6
   mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 x11-utils
-  debhelper devscripts lintian appstream mmdebstrap
+  debhelper devscripts lintian appstream appstream-compose mmdebstrap
 )
 # Node and npm may come from elsewhere (emscripten pulls in Debian's node
 # where there is none); Debian's npm only goes with Debian's node.
