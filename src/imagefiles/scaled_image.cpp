@@ -1,5 +1,6 @@
 #include "imagefiles/scaled_image.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -10,8 +11,15 @@ ScaledImage Blank(size_t side) { return {side, std::vector<int8_t>(side * side, 
 
 ScaledImage Enlarged(const IconImage& icon, size_t factor) {
   ScaledImage out = Blank(Side * factor);
-  for (size_t y = 0; y < out.side; ++y)
-    for (size_t x = 0; x < out.side; ++x) out.cell[y * out.side + x] = int8_t(icon.cell[x / factor][y / factor]);
+  const size_t side = out.side;
+  for (size_t y = 0; y < side; ++y) {
+    int8_t* row = &out.cell[y * side];
+    if (y % factor != 0) {
+      std::copy(row - side, row, row);
+      continue;
+    }
+    for (size_t x = 0; x < Side; ++x) std::fill(row + x * factor, row + (x + 1) * factor, int8_t(icon.cell[x][y / factor]));
+  }
   return out;
 }
 

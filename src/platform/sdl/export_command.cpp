@@ -1,9 +1,13 @@
 #include "platform/sdl/export_command.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #ifdef _WIN32
 #include <io.h>
@@ -18,7 +22,9 @@
 #include "imagefiles/icon_family.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/scaled_image.h"
+#include "model/catch_all.h"
 #include "platform/headless_platform.h"
+#include "platform/host_files.h"
 #include "platform/sdl/key_texts.h"
 #include "platform/sdl/parent_console.h"
 
@@ -41,6 +47,10 @@ const char* const Usage =
     "NAME.icns, NAME@8x.png or the folder NAME-favicon. Multiples of 32 are exact\n"
     "enlargements; other sides keep the picture's own colours (see the manual).\n"
     "Exit status 1 when a FILE could not be read or written (the others are).\n";
+
+// Files exported at once: past this the file system, not the encoding,
+// sets the pace.
+constexpr size_t MostWorkers = 4;
 
 struct Options {
   ExportRequest request;
@@ -136,24 +146,60 @@ std::string TargetFor(const Options& o, const std::string& file, ExportRequest& 
   return folder + ExportNameFor(file.substr(separator == std::string::npos ? 0 : separator + 1), request);
 }
 
-// One line per file; false when it could not be read or written.
-bool ExportOne(Editor& ed, const Options& o, const std::string& file) {
+// One file's line of output, and whether it was read and written.
+struct Outcome {
+  bool ok = false;
+  std::string line;
+};
+
+Outcome ExportOne(Editor& ed, const Options& o, const std::string& file) {
   ed.state.FileName = file;
   std::string loaded = LoadIcon(ed);
-  if (!LoadSucceeded(loaded)) {
-    std::fprintf(stderr, "tesselyn export: %s: %s\n", ShownName(file).c_str(), loaded.c_str());
-    return false;
-  }
+  if (!LoadSucceeded(loaded)) return {false, "tesselyn export: " + ShownName(file) + ": " + loaded + "\n"};
   ExportRequest request;
   const std::string target = TargetFor(o, file, request);
   std::string result = WriteExport(*ed.io.files, target, ExportFiles(PictureOf(ed), target, request));
   bool written = result == "Export complete";
-  std::fprintf(written ? stdout : stderr, "%s%s -> %s: %s\n", written ? "" : "tesselyn export: ",
-               ShownName(file).c_str(), ShownName(target).c_str(), result.c_str());
-  if (written && request.format == ExportFormat::Favicon && o.files.size() == 1)
-    std::fputs(FaviconLinks().c_str(), stdout);
-  return written;
+  std::string line = (written ? "" : "tesselyn export: ") + ShownName(file) + " -> " + ShownName(target) + ": " +
+                     result + "\n";
+  if (written && request.format == ExportFormat::Favicon && o.files.size() == 1) line += FaviconLinks();
+  return {written, line};
 }
+
+// Files are taken in turn by a few workers, each with its own editor and
+// file layer; the lines come out in the order of the files.
+class Batch {
+ public:
+  explicit Batch(const Options& o) : options_(o), outcomes_(o.files.size()), done_(o.files.size(), false) {}
+
+  void Work() {
+    HeadlessPlatform platform;
+    Editor ed;
+    ed.io = platform.Services();
+    for (size_t i = next_++; i < options_.files.size(); i = next_++) {
+      Outcome outcome = CatchAllHandler(Outcome{false, "tesselyn export: " + ShownName(options_.files[i]) +
+                                                           ": out of memory\n"},
+                                        [&] { return ExportOne(ed, options_, options_.files[i]); });
+      std::lock_guard<std::mutex> lock(mutex_);
+      outcomes_[i] = std::move(outcome);
+      done_[i] = true;
+      ready_.notify_all();
+    }
+  }
+  const Outcome& Wait(size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return bool(done_[i]); });
+    return outcomes_[i];
+  }
+
+ private:
+  const Options& options_;
+  std::atomic<size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<Outcome> outcomes_;
+  std::vector<bool> done_;
+};
 
 void ShowProgress(size_t done, size_t total) {
   constexpr size_t Width = 40;
@@ -181,18 +227,24 @@ int RunExportCommand(int argc, char** argv) {
     std::fprintf(stderr, "tesselyn export: %s\n%s", error.c_str(), Usage);
     return 2;
   }
-  HeadlessPlatform platform;
-  Editor ed;
-  ed.io = platform.Services();
-  if (o.files.size() > 1 && !o.out.empty() && !ed.io.files->MakeFolder(o.out)) {
+  if (o.files.size() > 1 && !o.out.empty() && !HostFiles().MakeFolder(o.out)) {
     std::fprintf(stderr, "tesselyn export: %s: cannot make the folder\n", ShownName(o.out).c_str());
     return 1;
   }
+  Batch batch(o);
+  std::vector<std::thread> workers;
+  const size_t count = std::min<size_t>({MostWorkers, std::max(1u, std::thread::hardware_concurrency()), o.files.size()});
+  for (size_t i = 0; i < count; ++i) workers.emplace_back([&batch] { batch.Work(); });
   const bool progress = o.files.size() > 1 && isatty(2);
   size_t failed = 0;
   for (size_t i = 0; i < o.files.size(); ++i) {
-    if (!ExportOne(ed, o, o.files[i])) ++failed;
+    const Outcome& outcome = batch.Wait(i);
+    if (progress) std::fputs("\r\033[K", stderr);
+    std::fputs(outcome.line.c_str(), outcome.ok ? stdout : stderr);
+    std::fflush(outcome.ok ? stdout : stderr);
+    if (!outcome.ok) ++failed;
     if (progress) ShowProgress(i + 1, o.files.size());
   }
+  for (std::thread& w : workers) w.join();
   return failed == 0 ? 0 : 1;
 }
