@@ -155,6 +155,14 @@ def main():
     add("| resident memory when idle (absolute) | %s MB | < %g MB | %s |"
         % (fmt(us["rss_mb_median"]), RESIDENT_LIMIT_MB,
            met(us["rss_mb_median"] is not None and us["rss_mb_median"] < RESIDENT_LIMIT_MB)))
+    export_path = os.path.join(out, "export.json")
+    if os.path.exists(export_path):
+        with open(export_path) as f:
+            batch = json.load(f)
+        batch_ratio = batch["tesselyn_s"] / batch["imagemagick_s"]
+        add("| batch export of %d icons to 256-pixel PNG files beside ImageMagick | %.3f s ÷ %.3f s = %.3f × "
+            "| ≤ 0.1 × | %s |" % (batch["icons"], batch["tesselyn_s"], batch["imagemagick_s"], batch_ratio,
+                                   met(batch_ratio <= 0.1)))
 
     def fig(screen, name, key):
         return inter[screen]["programs"].get(name, {}).get(key)
@@ -265,6 +273,13 @@ def main():
     for program, name, real, cpu, unit in gbench:
         add("| %s | `%s` | %.3g %s | %.3g %s |" % (program, name, real, unit, cpu, unit))
     add("")
+    export = os.path.join(out, "export.json")
+    if os.path.exists(export):
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import export as batch_export
+        with open(export) as f:
+            add(batch_export.section(json.load(f)))
+        add("")
     web = os.path.join(out, "web.md")
     if os.path.exists(web):
         with open(web) as f:

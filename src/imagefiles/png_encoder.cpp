@@ -14,8 +14,8 @@ constexpr size_t Filters = 5;
 constexpr uint8_t TransparentIndex = 16;
 // From this many pixels on, only the rows-that-repeat filters are tried,
 // under zlib's run-length strategy (the smaller for busy pictures) and its
-// usual one at level 6 (for large plain areas): within a few per cent of
-// every try and about ten times faster.
+// usual one at level 8 (for large plain areas; 9 gains a few bytes at
+// nearly twice the time): as small as every try, several times faster.
 constexpr size_t FewTriesFrom = 64 * 64;
 
 using Bytes = std::vector<uint8_t>;
@@ -154,7 +154,7 @@ Bytes SmallestData(const Rows& rows) {
   if (rows.count * rows.count >= FewTriesFrom) {
     Bytes raw = Filtered(rows, RepeatChoice(rows));
     keep(DeflateZlib(raw.data(), raw.size(), 9, DeflateStrategy::Rle));
-    keep(DeflateZlib(raw.data(), raw.size(), 6, DeflateStrategy::Default));
+    keep(DeflateZlib(raw.data(), raw.size(), 8, DeflateStrategy::Default));
     return best;
   }
   std::vector<FilterChoice> choices;
