@@ -1,8 +1,8 @@
 #include "commands/export_entry.h"
 
+#include "codecs/export_files.h"
 #include "commands/alerts.h"
 #include "commands/file_entry.h"
-#include "imagefiles/export_files.h"
 #include "imagefiles/icon_export.h"
 #include "imagefiles/icon_writer.h"
 #include "model/catch_all.h"
@@ -20,7 +20,8 @@ constexpr char MoreMark = '\x10';
 
 void ShowExportEntry(Editor& ed) {
   const std::string& text = ed.state.EntryText;
-  std::string shown = text.size() > ShownWidth ? MoreMark + text.substr(text.size() - (ShownWidth - 1)) : text;
+  std::string shown =
+      text.size() > ShownWidth ? MoreMark + text.substr(text.size() - (ShownWidth - 1)) : text;
   PrintAt(ed, 30, 1, std::string(79, ' '));
   PrintAt(ed, 30, 1, Prompt + shown + "_");
 }
@@ -39,6 +40,7 @@ void CommitExport(Editor& ed) {
   EditorState& s = ed.state;
   CatchAllHandler([&] { ShowFileName(ed); });
   s.EntryMode = "";
+  s.EntryText.erase(s.EntryText.find_last_not_of(' ') + 1);  // as Save drops them
   s.StatusMessage = Export(ed, s.EntryText);
   CatchAllHandler([&] { ShowResult(ed); });
 }
@@ -69,10 +71,11 @@ bool ExportEntryKey(Editor& ed, const std::string& key) {
     return true;
   }
   size_t before = s.EntryText.size();
+  const std::string added = TypedNameCharacter(s, key);
   if (key == "\b") {
     if (!s.EntryText.empty()) s.EntryText.pop_back();
-  } else if (key == "/" || IsNameCharacter(key)) {
-    s.EntryText += key;
+  } else if (!added.empty()) {
+    s.EntryText += added;
   } else {
     return false;
   }

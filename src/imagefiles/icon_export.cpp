@@ -1,6 +1,6 @@
 #include "imagefiles/icon_export.h"
 
-#include "imagefiles/export_files.h"
+#include "codecs/export_files.h"
 #include "imagefiles/icon_writer.h"
 
 namespace {

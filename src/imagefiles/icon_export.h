@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/favicon_set.h"
+#include "codecs/favicon_set.h"
 #include "platform/files.h"
 
 enum class ExportTarget { Fresh, Replaces, Refused };

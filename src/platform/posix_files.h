@@ -7,10 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_names.h"
 #include "platform/posix_save_records.h"
-
-// The file-system path for an editor file name.
-std::string HostPath(const std::string& name);
 
 // How a save makes the new file before it takes the old one's place.
 // Unnamed: a Linux file with no name until it is complete, where the file
@@ -46,6 +44,9 @@ class PosixFiles : public Files {
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
   int FinishInterruptedSaves() override;
   bool MakeFolder(const std::string& name) override;
+
+  // Paths the system gave, which names shown with "?" still open.
+  HostNames hostNames;
 
  private:
   TemporaryFiles temporaries_;

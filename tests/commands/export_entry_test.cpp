@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "imagefiles/icon_family.h"
+#include "codecs/icon_family.h"
 #include "render/palette_programming.h"
 #include "session.h"
 
@@ -14,6 +15,12 @@ namespace {
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A typed "/" is kept as "\\".
+std::string AsTyped(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
 }
 
 TEST(ExportEntry, CtrlEOffersTheFamilyNameAndWritesIt) {
@@ -43,7 +50,7 @@ TEST(ExportEntry, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     t.hp.keyWhenEmpty = answer;
     t.Type({"\r"});
     ASSERT_FALSE(t.questions.asked.empty());
-    EXPECT_EQ(t.questions.asked.back().rfind(name + " exists.", 0), 0u) << t.questions.asked.back();
+    EXPECT_EQ(t.questions.asked.back().rfind(AsTyped(name) + " exists.", 0), 0u) << t.questions.asked.back();
     EXPECT_EQ(FileBytes(name).size() == 3, *answer == 'n');
     EXPECT_TRUE(t.AlertShows(*answer == 'n' ? "Cancelled" : "Export complete"));
     t.Type({" "});
@@ -56,7 +63,7 @@ TEST(ExportEntry, AFolderNameTakesTheFaviconSet) {
   while (!t.s.EntryText.empty()) t.Type({"\b"});
   const std::string folder = t.folder / "site";
   t.TypeText(folder + "/");
-  EXPECT_EQ(t.s.EntryText, folder + "/") << "the entry takes a slash";
+  EXPECT_EQ(t.s.EntryText, AsTyped(folder + "/")) << "the entry takes a slash";
   t.Type({"\r"});
   EXPECT_TRUE(t.AlertShows("Export complete"));
   for (const char* file : {"favicon.ico", "icon-192.png", "icon-512.png", "apple-touch-icon.png",

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/start_up.h"
-#include "imagefiles/export_files.h"
-#include "imagefiles/favicon_set.h"
-#include "imagefiles/file_fixture.h"
-#include "imagefiles/icon_family.h"
+#include "codecs/export_files.h"
+#include "codecs/favicon_set.h"
+#include "codecs/icon_family.h"
+#include "codecs/png_encoder.h"
 #include "imagefiles/icon_reader.h"
-#include "imagefiles/png_encoder.h"
+#include "support/file_fixture.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 
