@@ -103,23 +103,30 @@ LoadedPicture TakePng(const PngPicture& png, const Palette& palette, const std::
   return p;
 }
 
+// The whole file, unless it is past the read limit.
+bool ReadWhole(Files& files, int handle, int64_t length, std::vector<uint8_t>& bytes) {
+  if (length > LargestRead) return false;
+  bytes = ReadBytes(files, handle, 0, size_t(length));
+  return true;
+}
+
+LoadedPicture Refused(bool tooBig) { return Refusal(tooBig ? TooBig : NotRecognized); }
+
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
-  if (length > LargestRead) return Refusal(TooBig);
-  std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
+  std::vector<uint8_t> bytes;
   PngPicture png;
+  if (!ReadWhole(files, handle, length, bytes)) return Refusal(TooBig);
   PngOutcome outcome = DecodePng(Span(bytes), png);
-  if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
-  if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
+  if (outcome != PngOutcome::Decoded) return Refused(outcome == PngOutcome::TooBig);
   return TakePng(png, palette, "PNG file", "PNG file loaded successfully");
 }
 
 LoadedPicture ReadIcnsFile(Files& files, int handle, int64_t length, const Palette& palette) {
-  if (length > LargestRead) return Refusal(TooBig);
-  std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
+  std::vector<uint8_t> bytes;
   IcnsImage icns;
+  if (!ReadWhole(files, handle, length, bytes)) return Refusal(TooBig);
   IcnsOutcome outcome = DecodeIcns(Span(bytes), icns);
-  if (outcome == IcnsOutcome::TooBig) return Refusal(TooBig);
-  if (outcome != IcnsOutcome::Decoded) return Refusal(NotRecognized);
+  if (outcome != IcnsOutcome::Decoded) return Refused(outcome == IcnsOutcome::TooBig);
   const std::string kind = "ICNS file";
   return TakePng(icns.picture, palette, kind,
                  icns.images == 1 ? kind + " loaded successfully"

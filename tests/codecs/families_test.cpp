@@ -2,7 +2,6 @@
 // files both ways, and the names that choose a format.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,20 +14,11 @@
 #include "codecs/png_decoder.h"
 #include "codecs/png_encoder.h"
 #include "codecs/scaled_image.h"
+#include "support/random_picture.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-IconPicture RandomPicture(unsigned seed) {
-  std::mt19937 random(seed);
-  IconPicture p;
-  for (auto& column : p.icon.cell)
-    for (int& v : column) v = int(random() % 17) - 1;
-  for (size_t i = 0; i < 16; ++i)
-    p.palette.entry[i].level = {int32_t(i * 16), int32_t(255 - i * 8), int32_t(i * 3)};
-  return p;
-}
 
 // Rows of cell values from the top: '.' transparent, '0'..'9' indices.
 IconImage ImageOf(const std::vector<std::string>& rows) {

@@ -19,20 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
-
-try:
-    from PIL import Image
-except ImportError:
-    Image = None
-
-
-class Skip(Exception):
-    pass
-
-
-class Failure(Exception):
-    pass
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "imagefiles"))
+from interop import SKIP, Failure, Image, Skip  # noqa: E402
 
 
 def need(program):

@@ -1,27 +1,17 @@
 // Families written by the exporter, loaded back as Load reads them.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "codecs/icns_writer.h"
 #include "codecs/icon_family.h"
 #include "imagefiles/icon_reader.h"
 #include "support/file_fixture.h"
+#include "support/random_picture.h"
 #include "support/rig.h"
 #include "support/started_editor.h"
 
 namespace {
-
-IconPicture RandomPicture(unsigned seed) {
-  std::mt19937 random(seed);
-  IconPicture p;
-  for (auto& column : p.icon.cell)
-    for (int& v : column) v = int(random() % 17) - 1;
-  for (size_t i = 0; i < 16; ++i)
-    p.palette.entry[i].level = {int32_t(i * 16), int32_t(255 - i * 8), int32_t(i * 3)};
-  return p;
-}
 
 struct FamilyTest : ::testing::Test {
   Rig rig;
