@@ -240,8 +240,13 @@ def command_line(tesselyn, work):
     if sorted(os.listdir(out)) != ["master@2x.png"]:
         raise Failure("the folder holds %s" % os.listdir(out))
     check_image("the good file", Image.open(os.path.join(out, "master@2x.png")), im)
-    if run([tesselyn, "export", "--scale", "33", path], expect=2).stdout:
-        raise Failure("a refused option printed to stdout")
+    for refused in (["--scale", "33"], ["--sizes", "48", "--format", "icns"], ["--sizes", "300"], ["--format", "gif"],
+                    ["--sizes", "16", "--format", "png"], ["-o"]):
+        result = run([tesselyn, "export"] + refused + [path], expect=2)
+        if result.stdout or b"tesselyn export: " not in result.stderr:
+            raise Failure("%s is not refused on stderr alone" % refused)
+    if os.path.exists(os.path.join(work, "master-family.ico")):
+        raise Failure("a refused command wrote a file")
     if b"--sizes" not in run([tesselyn, "export", "--help"]).stdout:
         raise Failure("--help does not explain the options")
 

@@ -18,6 +18,7 @@
 
 #include "codecs/export_files.h"
 #include "codecs/favicon_set.h"
+#include "codecs/icns_types.h"
 #include "codecs/icon_family.h"
 #include "codecs/scaled_image.h"
 #include "imagefiles/icon_export.h"
@@ -110,15 +111,46 @@ bool ReadSizes(const std::string& list, std::vector<size_t>& sizes) {
   return !sizes.empty();
 }
 
+constexpr std::pair<const char*, ExportFormat> FormatNames[] = {{"ico", ExportFormat::Ico},
+                                                                {"cur", ExportFormat::Cur},
+                                                                {"icns", ExportFormat::Icns},
+                                                                {"png", ExportFormat::Png},
+                                                                {"favicon", ExportFormat::Favicon}};
+
 bool ReadFormat(const std::string& word, ExportFormat& format) {
-  const std::pair<const char*, ExportFormat> names[] = {{"ico", ExportFormat::Ico},
-                                                        {"cur", ExportFormat::Cur},
-                                                        {"icns", ExportFormat::Icns},
-                                                        {"png", ExportFormat::Png},
-                                                        {"favicon", ExportFormat::Favicon}};
-  for (const auto& [name, f] : names)
+  for (const auto& [name, f] : FormatNames)
     if (word == name) format = f;
   return format != ExportFormat::None;
+}
+
+std::string FormatName(ExportFormat format) {
+  for (const auto& [name, f] : FormatNames)
+    if (f == format) return name;
+  return "";
+}
+
+// With one FILE and no --format, -o's ending chooses (and "@Nx" the scale).
+void TakeOutputName(Options& o) {
+  if (o.formatGiven || o.files.size() != 1 || o.out.empty() || IsFolderName(o.out)) return;
+  ExportRequest named = RequestOfName(o.out);
+  if (named.format == ExportFormat::None) return;
+  o.request.format = named.format;
+  if (named.format == ExportFormat::Png && o.out.find('@') != std::string::npos)
+    o.request.scale = named.scale;
+}
+
+// The sides a format has no image for.
+std::string SizesProblem(const ExportRequest& r) {
+  if (!r.sizes.empty() && (r.format == ExportFormat::Png || r.format == ExportFormat::Favicon))
+    return "--sizes is for ico, cur and icns";
+  for (size_t side : r.sizes) {
+    bool icns =
+        std::find(std::begin(IcnsFamilySides), std::end(IcnsFamilySides), side) != std::end(IcnsFamilySides);
+    bool icon = (r.format == ExportFormat::Ico || r.format == ExportFormat::Cur) && side <= LargestIconSide;
+    if (!(r.format == ExportFormat::Icns ? icns : icon))
+      return "--sizes: " + FormatName(r.format) + " has no " + std::to_string(side) + "-pixel image";
+  }
+  return "";
 }
 
 // False, with the reason, for arguments that cannot be taken.
@@ -139,26 +171,21 @@ bool ReadOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!valued) o.files.push_back(EditorName(arg.c_str(), o.names));
   }
   if (o.files.empty()) return error = "no FILE given", false;
+  TakeOutputName(o);
   if (o.request.format == ExportFormat::None) o.request.format = ExportFormat::Ico;
-  return true;
+  error = SizesProblem(o.request);
+  return error.empty();
 }
 
-// Where one file's family goes, and in what format.
-std::string TargetFor(const Options& o, const std::string& file, ExportRequest& request) {
-  request = o.request;
-  if (o.out.empty()) return ExportNameFor(file, request);
-  if (o.files.size() == 1 && !IsFolderName(o.out)) {
-    ExportRequest named = RequestOfName(o.out);
-    if (!o.formatGiven && named.format != ExportFormat::None) {
-      request.format = named.format;
-      if (named.format == ExportFormat::Png && o.out.find('@') != std::string::npos)
-        request.scale = named.scale;
-    }
-    return request.format == ExportFormat::Favicon ? o.out + "\\" : o.out;
-  }
-  std::string folder = IsFolderName(o.out) ? o.out : o.out + "\\";
+// Where one file's family goes: beside it, to OUT, or into the folder OUT.
+std::string TargetFor(const Options& o, const std::string& file) {
+  if (o.out.empty()) return ExportNameFor(file, o.request);
+  const bool single = o.files.size() == 1, folder = IsFolderName(o.out);
+  if (single && o.request.format == ExportFormat::Favicon) return folder ? o.out : o.out + "\\";
+  if (single && !folder) return o.out;
   size_t separator = file.find_last_of("\\:");
-  return folder + ExportNameFor(file.substr(separator == std::string::npos ? 0 : separator + 1), request);
+  return (folder ? o.out : o.out + "\\") +
+         ExportNameFor(file.substr(separator == std::string::npos ? 0 : separator + 1), o.request);
 }
 
 // One file's line of output, and whether it was read and written.
@@ -172,8 +199,8 @@ Outcome ExportOne(Editor& ed, const Options& o, const std::string& file) {
   std::string loaded = LoadIcon(ed);
   if (!LoadSucceeded(loaded))
     return {false, "tesselyn export: " + ShownName(o.names, file) + ": " + loaded + "\n"};
-  ExportRequest request;
-  const std::string target = TargetFor(o, file, request);
+  const ExportRequest& request = o.request;
+  const std::string target = TargetFor(o, file);
   std::string result = WriteExport(*ed.io.files, target, ExportFiles(PictureOf(ed), target, request));
   bool written = result == "Export complete";
   std::string line = (written ? "" : "tesselyn export: ") + ShownName(o.names, file) + " -> " +
@@ -244,7 +271,7 @@ int RunExportCommand(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!ReadOptions(argc, argv, o, error)) {
-    std::fprintf(stderr, "tesselyn export: %s\n%s", error.c_str(), Usage);
+    std::fprintf(stderr, "tesselyn export: %s (tesselyn export --help explains it)\n", error.c_str());
     return 2;
   }
   HostFiles files;
