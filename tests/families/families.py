@@ -247,6 +247,16 @@ def command_line(tesselyn, work):
             raise Failure("%s is not refused on stderr alone" % refused)
     if os.path.exists(os.path.join(work, "master-family.ico")):
         raise Failure("a refused command wrote a file")
+    # On a terminal, a progress bar on stderr; the lines still on stdout.
+    import pty
+    terminal, slave = pty.openpty()
+    result = subprocess.run([tesselyn, "export", "--format", "png", "-o", os.path.join(work, "bar"), path, path],
+                            stdout=subprocess.PIPE, stderr=slave, timeout=60)
+    os.close(slave)
+    bar = os.read(terminal, 4096).decode(errors="replace")
+    os.close(terminal)
+    if result.returncode != 0 or "] 2/2" not in bar or result.stdout.count(b"Export complete") != 2:
+        raise Failure("no progress bar on a terminal: %r" % bar)
     if b"--sizes" not in run([tesselyn, "export", "--help"]).stdout:
         raise Failure("--help does not explain the options")
 
