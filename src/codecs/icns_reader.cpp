@@ -65,6 +65,15 @@ bool Better(const Found& a, const Found& b) {
   return a.png && !b.png;
 }
 
+// The best entry not tried yet, the first of equals; marked tried.
+size_t NextBest(const std::vector<Found>& found, std::vector<bool>& tried) {
+  size_t best = found.size();
+  for (size_t i = 0; i < found.size(); ++i)
+    if (!tried[i] && (best == found.size() || Better(found[i], found[best]))) best = i;
+  tried[best] = true;
+  return best;
+}
+
 // One channel of `count` pixels from `at`: a byte below 128 is followed by
 // that many and one literal bytes, any other by one byte repeated it less
 // 125 times.
@@ -109,12 +118,13 @@ IcnsOutcome DecodeIcns(ByteSpan file, IcnsImage& out) {
   std::vector<std::pair<const char*, ByteSpan>> masks;
   bool tooBig = false;
   if (!HasIcnsSignature(file) || !Entries(file, found, masks, tooBig)) return IcnsOutcome::Broken;
-  std::stable_sort(found.begin(), found.end(), Better);
+  std::vector<bool> tried(found.size(), false);
   for (size_t t = 0; t < found.size() && t < MostTries; ++t) {
+    const Found& f = found[NextBest(found, tried)];
     IcnsImage image;
     image.images = found.size();
-    bool decoded = found[t].png ? DecodePng(found[t].data, image.picture) == PngOutcome::Decoded
-                                : DecodeRuns(found[t], masks, image.picture.rgba);
+    bool decoded = f.png ? DecodePng(f.data, image.picture) == PngOutcome::Decoded
+                         : DecodeRuns(f, masks, image.picture.rgba);
     if (!decoded) continue;
     out = std::move(image);
     return IcnsOutcome::Decoded;
