@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::string Prompt = "Export as: ";
+constexpr char Prompt[] = "Export as: ";
 // The name and its "_" end at the last column.
-constexpr size_t ShownWidth = 80 - 11 - 1;
+constexpr size_t ShownWidth = 80 - (sizeof Prompt - 1) - 1;
 constexpr char MoreMark = '\x10';
 
 void ShowExportEntry(Editor& ed) {
