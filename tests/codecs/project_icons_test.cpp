@@ -5,15 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "codecs/export_files.h"
 #include "codecs/favicon_set.h"
 #include "codecs/icon_family.h"
+#include "codecs/icon_file.h"
 #include "codecs/png_encoder.h"
-#include "imagefiles/icon_reader.h"
 #include "support/file_fixture.h"
-#include "support/rig.h"
-#include "support/started_editor.h"
 
 namespace {
 
@@ -32,12 +31,11 @@ std::vector<NamedBytes> ProjectIcons(const IconPicture& p) {
 }
 
 TEST(ProjectIcons, AreTheExportersWork) {
-  Rig rig;
-  StartUp(rig.ed);
-  rig.ed.state.FileName = Data + "tesselyn.ico";
-  ASSERT_EQ(LoadIcon(rig.ed), "Loaded successfully");
+  const Bytes master = ReadFile(Data + "tesselyn.ico");
+  const std::optional<IconPicture> picture = DecodeIcon({master.data(), master.size()});
+  ASSERT_TRUE(picture.has_value());
   const bool update = std::getenv("TESSELYN_UPDATE_ICONS") != nullptr;
-  for (const NamedBytes& icon : ProjectIcons(PictureOf(rig.ed))) {
+  for (const NamedBytes& icon : ProjectIcons(*picture)) {
     const std::string path = Data + icon.name;
     if (update) {
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
