@@ -255,7 +255,9 @@ TEST(ExportNames, TheEndingChoosesTheFormat) {
   for (const Case& c : cases) {
     ExportRequest r = RequestOfName(c.name);
     EXPECT_EQ(r.format, c.format) << c.name;
-    if (c.format != ExportFormat::None) EXPECT_EQ(r.scale, c.scale) << c.name;
+    if (c.format != ExportFormat::None) {
+      EXPECT_EQ(r.scale, c.scale) << c.name;
+    }
   }
 }
 

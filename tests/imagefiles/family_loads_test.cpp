@@ -51,7 +51,9 @@ TEST_F(FamilyTest, FamiliesLoadBackToTheMaster) {
       for (size_t y = 0; y < 32; ++y) {
         int v = rig.ed.icon.cell[x][y], m = p.icon.cell[x][y];
         ASSERT_EQ(v < 0, m < 0) << x << "," << y;
-        if (m >= 0) ASSERT_EQ(rig.ed.palette.entry[size_t(v)].level, p.palette.entry[size_t(m)].level);
+        if (m >= 0) {
+          ASSERT_EQ(rig.ed.palette.entry[size_t(v)].level, p.palette.entry[size_t(m)].level);
+        }
       }
     if (!c.hotSpot) continue;
     EXPECT_EQ(rig.ed.state.HotSpotX, 3);
