@@ -6,24 +6,24 @@
 #include "imagefiles/icon_export.h"
 #include "imagefiles/icon_writer.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
+#include "render/bottom_row.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
-#include "render/graphics.h"
 #include "render/pointer.h"
 
 namespace {
 
 constexpr char Prompt[] = "Export as: ";
 // The name and its "_" end at the last column.
-constexpr size_t ShownWidth = 80 - (sizeof Prompt - 1) - 1;
+constexpr size_t ShownWidth = BottomRowWidth - (sizeof Prompt - 1) - 1;
 constexpr char MoreMark = '\x10';
 
 void ShowExportEntry(Editor& ed) {
   const std::string& text = ed.state.EntryText;
   std::string shown =
       text.size() > ShownWidth ? MoreMark + text.substr(text.size() - (ShownWidth - 1)) : text;
-  PrintAt(ed, 30, 1, std::string(79, ' '));
-  PrintAt(ed, 30, 1, Prompt + shown + "_");
+  PromptOnBottomRow(ed, Prompt + shown + "_");
 }
 
 std::string Export(Editor& ed, const std::string& name) {
@@ -61,18 +61,18 @@ void BeginExportEntry(Editor& ed) {
 
 bool ExportEntryKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
-  if (key == "\r") {
+  if (key == EnterKey) {
     CommitExport(ed);
     return true;
   }
-  if (key == "\x1b") {
+  if (key == EscKey) {
     s.EntryMode = "";
     CatchAllHandler([&] { ShowFileName(ed); });
     return true;
   }
   size_t before = s.EntryText.size();
   const std::string added = TypedNameCharacter(s, key);
-  if (key == "\b") {
+  if (key == BackspaceKey) {
     if (!s.EntryText.empty()) s.EntryText.pop_back();
   } else if (!added.empty()) {
     s.EntryText += added;

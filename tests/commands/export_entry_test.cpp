@@ -8,7 +8,7 @@
 
 #include "codecs/icon_family.h"
 #include "render/palette_programming.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 
