@@ -8,6 +8,8 @@
 #include "commands/file_entry.h"
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
+#include "commands/selection_commands.h"
+#include "commands/tool_keys.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
 #include "platform/keyboard.h"
@@ -120,6 +122,8 @@ Flow CloseRequest(Editor& ed) {
 // change is whole before it is taken back.
 bool UndoRedoKey(Editor& ed, const std::string& key) {
   if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
+  // The selection describes the picture the exchange replaces.
+  PutDownSelection(ed);
   return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
 }
 
@@ -147,6 +151,8 @@ Flow HandleKeyText(Editor& ed) {
   } else if (!s.EntryMode.empty() && CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
     CatchAllHandler([&] { DismissAlert(ed); });
+  } else if (const ToolKeyOutcome tool = ToolKey(ed, key); tool != ToolKeyOutcome::NotMine) {
+    consumed = tool == ToolKeyOutcome::Done;
   } else if (key == EscKey) {
     s.KeyText = "";
     return QuitCommand(ed);

@@ -3,6 +3,7 @@
 #include "model/history.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
+#include "render/tool_label.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ std::string ShortenedFileName(const std::string& fileName) {
 }
 
 std::string WindowTitle(const Editor& ed) {
+  const std::string label = ToolLabel(ed);
+  const std::string title = FileTitle(ed);
+  return label.empty() ? title : title + " (" + label + ")";
+}
+
+std::string FileTitle(const Editor& ed) {
   const EditorState& s = ed.state;
   // Nothing on the Sketch Pad is ever saved.
   if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
@@ -67,7 +74,9 @@ void ShowFileName(Editor& ed) {
   // character behind under a shorter one.
   PrintAt(ed, 30, 1, std::string(FileNameLineWidth, ' '));
   if (s.SketchMode) return;
-  PrintAt(ed, 30, 1, ShortenedFileName(s.FileName));
+  const std::string name = ShortenedFileName(s.FileName);
+  PrintAt(ed, 30, 1, name);
+  ShowToolLabel(ed, name.size());
   if (s.MatrixOut) {
     std::string title = FilePartOf(s.FileName);
     if (title.empty()) title = " Blank Icon";

@@ -16,8 +16,10 @@ std::string ShortenedFileName(const std::string& fileName);
 // The lower-cased text after the last backslash: the matrix panel's title.
 std::string FilePartOf(const std::string& fileName);
 // The window's title: the file part, with " *" while the picture has
-// changes not saved, or the Sketch Pad.
+// changes not saved, or the Sketch Pad; then a tool other than the pencil.
 std::string WindowTitle(const Editor& ed);
+// The title's part that names the file.
+std::string FileTitle(const Editor& ed);
 // Puts WindowTitle on the window. By ShowFileName and after every change.
 void ShowTitle(Editor& ed);
 // Redraws the separator strip and the bottom row, and the title while the

@@ -7,6 +7,7 @@
 #include "render/menu_panel.h"
 #include "render/panel_frame.h"
 #include "render/pointer.h"
+#include "render/selection_outline.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void DrawMatrixPanel(Editor& ed) {
     CatchAllHandler([&] { ShowFileName(ed); });
     CatchAllHandler([&] { DrawMatrixContents(ed); });
     CatchAllHandler([&] { DrawHotSpotMarker(ed); });
+    CatchAllHandler([&] { DrawSelectionOutline(ed); });
   } else {
     CatchAllHandler([&] { ShowFileName(ed); });
     ed.gfx.CurrentFg = 15;
@@ -115,8 +117,12 @@ void DrawMatrixPanel(Editor& ed) {
 
 void DrawCell(Editor& ed, int x, int y, int outline) {
   if (!OnGrid(x, y)) return;
+  DrawCellAs(ed, x, y, ed.icon.cell[size_t(x)][size_t(y)], outline);
+}
+
+void DrawCellAs(Editor& ed, int x, int y, int v, int outline) {
+  if (!OnGrid(x, y)) return;
   HidePointer(ed);
-  int v = ed.icon.cell[size_t(x)][size_t(y)];
   if (v >= 0) {
     FilledBox(ed, x, y, x + 1, y + 1, v);
     Box(ed, x, y, x + 1, y + 1, outline);
