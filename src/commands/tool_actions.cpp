@@ -152,6 +152,8 @@ void EndShape(Editor& ed) {
     if (!made[size_t(i)]) stale.push_back(i);
   t.shown.clear();
   EditorState& s = ed.state;
+  // The last-cell outline moves to the shape's end.
+  if (OnGrid(s.LastCellX, s.LastCellY)) stale.push_back(CellIndex(s.LastCellX, s.LastCellY));
   s.LastCellX = t.endX;
   s.LastCellY = t.endY;
   CellList changed = SetCells(ed, cells, s.CurrentColour);
