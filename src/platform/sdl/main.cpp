@@ -29,6 +29,12 @@ const char* const Usage =
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
     "cell left, right, up, down.\n"
     "\n"
+    "Tools: P pencil, L line, U box (Shift+U filled), O ellipse (Shift+O\n"
+    "filled), F fill, W colour swap, M select, X mirror on/off; the right\n"
+    "button picks a colour. Selection: Ctrl+A all, Ctrl+C copy, Ctrl+X cut,\n"
+    "Ctrl+V paste, Delete clear, Enter put down, Esc drop; F3-F10 then turn\n"
+    "the selection. In help, PgDn shows the tools' page.\n"
+    "\n"
     "The manual: man tesselyn\n";
 
 // --help, -h or --version as the only argument: answered without a window.
