@@ -3,7 +3,7 @@
 // classic single-image reader does not take.
 #include <string>
 
-#include "imagefiles/byte_span.h"
+#include "codecs/byte_span.h"
 #include "model/picture.h"
 #include "platform/files.h"
 

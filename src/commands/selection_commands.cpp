@@ -4,8 +4,8 @@
 
 #include "commands/alerts.h"
 #include "commands/picture_redraw.h"
-#include "imagefiles/clipboard_text.h"
-#include "imagefiles/other_formats.h"
+#include "codecs/clipboard_text.h"
+#include "codecs/other_formats.h"
 #include "model/catch_all.h"
 #include "model/selection.h"
 #include "render/graphics.h"

@@ -2,7 +2,7 @@
 // The select tool's rectangle, and the commands on it: select all, copy,
 // cut and paste through the system clipboard, delete, drop, put down, and
 // the picture commands turned on the selection alone.
-#include "imagefiles/clipboard_text.h"
+#include "codecs/clipboard_text.h"
 #include "model/editor.h"
 #include "model/picture_transforms.h"
 

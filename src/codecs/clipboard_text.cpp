@@ -1,4 +1,4 @@
-#include "imagefiles/clipboard_text.h"
+#include "codecs/clipboard_text.h"
 
 #include <algorithm>
 #include <cstdio>
