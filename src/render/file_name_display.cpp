@@ -48,8 +48,14 @@ std::string ShortenedFileName(const std::string& fileName) {
 
 std::string WindowTitle(const Editor& ed) {
   const std::string label = ToolLabel(ed);
-  const std::string title = FileTitle(ed);
-  return label.empty() ? title : title + " (" + label + ")";
+  std::string title = FileTitle(ed);
+  if (label.empty()) return title;
+  // The tool goes before the product's name, which ends the title.
+  const std::string& product = ed.state.ProductName;
+  if (title.size() < product.size() || title.compare(title.size() - product.size(), product.size(), product) != 0)
+    return title + " (" + label + ")";
+  title.resize(title.size() - product.size());
+  return title + label + " - " + product;
 }
 
 std::string FileTitle(const Editor& ed) {

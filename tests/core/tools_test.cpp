@@ -185,6 +185,7 @@ TEST_F(ToolsTest, TheRightButtonPicksWithEveryTool) {
 TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
   const std::string plain = BottomRow();
   const std::string title = hp.title;
+  ASSERT_EQ(title, "Tesselyn");
   struct Case {
     const char* keys;
     const char* label;
@@ -195,11 +196,15 @@ TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
     Key(c.keys);
     const std::string label = c.label;
     EXPECT_EQ(BottomRow().substr(79 - label.size()), label + " ");
-    EXPECT_EQ(hp.title, title + " (" + label + ")");
+    EXPECT_EQ(hp.title, label + " - " + title);
   }
   Key("x");
   EXPECT_EQ(BottomRow(), plain);
   EXPECT_EQ(hp.title, title);
+  Key("u");
+  s.FileName = "ship.ico";
+  ShowFileName(ed);
+  EXPECT_EQ(hp.title, "ship.ico - Box - Tesselyn");
   // A name that leaves no room hides it; popping the grid in hides it too.
   Key("l");
   s.FileName = std::string(76, 'n');
