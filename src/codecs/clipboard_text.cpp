@@ -1,9 +1,9 @@
 #include "codecs/clipboard_text.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 
+// No streams or printf here: in the browser they would cost more than the
+// rest of the codec.
 namespace {
 
 constexpr size_t LongestText = 64 * 1024;
@@ -17,12 +17,27 @@ std::string Trimmed(const std::string& s) {
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line = Trimmed(line);
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = Trimmed(text.substr(at, end - at));
     if (!line.empty()) lines.push_back(line);
+    at = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < line.size();) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) break;
+    size_t end = line.find_first_of(" \t", at);
+    if (end == std::string::npos) end = line.size();
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
 }
 
 int HexValue(char c) {
@@ -32,24 +47,37 @@ int HexValue(char c) {
   return -1;
 }
 
+// 1..32 in plain digits, or 0.
+int SideOf(const std::string& word) {
+  if (word.empty() || word.size() > 2 || word[0] == '0') return 0;
+  int v = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v <= 32 ? v : 0;
+}
+
 bool ReadHeader(const std::string& line, int& w, int& h) {
-  char rest = 0;
-  if (std::sscanf(line.c_str(), "Tesselyn %d x %d%c", &w, &h, &rest) != 2) return false;
-  return w >= 1 && w <= 32 && h >= 1 && h <= 32;
+  const std::vector<std::string> words = Words(line);
+  if (words.size() != 4 || words[0] != "Tesselyn" || words[2] != "x") return false;
+  w = SideOf(words[1]);
+  h = SideOf(words[3]);
+  return w > 0 && h > 0;
 }
 
 bool ReadLevels(const std::string& line, Palette& palette) {
-  std::istringstream in(line);
-  std::string word;
-  for (PaletteEntry& e : palette.entry) {
-    if (!(in >> word) || word.size() != 6) return false;
+  const std::vector<std::string> words = Words(line);
+  if (words.size() != palette.entry.size()) return false;
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (words[k].size() != 6) return false;
     for (size_t c = 0; c < 3; ++c) {
-      const int hi = HexValue(word[2 * c]), lo = HexValue(word[2 * c + 1]);
+      const int hi = HexValue(words[k][2 * c]), lo = HexValue(words[k][2 * c + 1]);
       if (hi < 0 || lo < 0) return false;
-      e.level[c] = hi * 16 + lo;
+      palette.entry[k].level[c] = hi * 16 + lo;
     }
   }
-  return !(in >> word);
+  return true;
 }
 
 long Distance(const PaletteEntry& a, const PaletteEntry& b) {
@@ -58,10 +86,17 @@ long Distance(const PaletteEntry& a, const PaletteEntry& b) {
   return d;
 }
 
+std::string Number(int v) {
+  std::string s;
+  do s.insert(s.begin(), char('0' + v % 10));
+  while ((v /= 10) > 0);
+  return s;
+}
+
 }  // namespace
 
 std::string ClipboardText(const ClipCells& clip) {
-  std::string text = "Tesselyn " + std::to_string(clip.width) + " x " + std::to_string(clip.height) + "\n";
+  std::string text = "Tesselyn " + Number(clip.width) + " x " + Number(clip.height) + "\n";
   for (int j = 0; j < clip.height; ++j) {
     for (int i = 0; i < clip.width; ++i) {
       const int v = clip.cells[size_t(i * clip.height + j)];
@@ -70,11 +105,12 @@ std::string ClipboardText(const ClipCells& clip) {
     text += '\n';
   }
   for (size_t k = 0; k < clip.palette.entry.size(); ++k) {
-    char word[8];
-    const auto& l = clip.palette.entry[k].level;
-    auto level = [&](size_t c) { return std::clamp(int(l[c]), 0, 255); };
-    std::snprintf(word, sizeof word, "%02X%02X%02X", level(0), level(1), level(2));
-    text += (k ? " " : "") + std::string(word);
+    if (k) text += ' ';
+    for (int32_t level : clip.palette.entry[k].level) {
+      const int v = std::clamp(int(level), 0, 255);
+      text += Digits[v / 16];
+      text += Digits[v % 16];
+    }
   }
   return text + "\n";
 }
