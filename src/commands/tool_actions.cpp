@@ -118,8 +118,21 @@ void PencilCells(Editor& ed, const CellList& cells) {
   Redraw(ed, SetCells(ed, images, ed.state.CurrentColour));
 }
 
+// The pencil's usual case, one cell with no mirror: no lists.
+bool PaintOneCell(Editor& ed, int x, int y) {
+  if (ed.tools.mirror || !OnGrid(x, y)) return false;
+  PaintCell(ed, x, y);
+  return true;
+}
+
 void PencilDrag(Editor& ed, int x, int y) {
   ToolState& t = ed.tools;
+  const bool near = std::abs(x - t.strokeX) <= 1 && std::abs(y - t.strokeY) <= 1;
+  if (near && PaintOneCell(ed, x, y)) {
+    t.strokeX = x;
+    t.strokeY = y;
+    return;
+  }
   CellList cells = LineCells(t.strokeX, t.strokeY, x, y);
   // The cell before is painted already, unless the pointer stayed on it.
   if (cells.size() > 1 && cells.front() == CellIndex(t.strokeX, t.strokeY)) cells.erase(cells.begin());
@@ -177,6 +190,7 @@ void ToolPress(Editor& ed, int x, int y, bool shift) {
       const EditorState& s = ed.state;
       t.strokeX = x;
       t.strokeY = y;
+      if (!shift && PaintOneCell(ed, x, y)) break;
       PencilCells(ed, shift ? LineCells(s.LastCellX, s.LastCellY, x, y) : CellList{CellIndex(x, y)});
       break;
     }

@@ -3,9 +3,9 @@
 // headless Chromium with real input: a line (L) made and undone in one step,
 // a selection (M) copied with Ctrl+C through the page's copy event (the
 // clipboard then holds the text form, and a PNG beside it), pasted with
-// Ctrl+V into a second tab through its paste event, junk refused and a PNG
-// picture pasted as a load fits it; each
-// step's canvas compared with the headless platform's replay.
+// Ctrl+V into a second tab through its paste event, junk refused, and a PNG
+// picture pasted as a load fits it; each step's canvas compared with the
+// headless platform's replay.
 //
 //   web_tools_test.js --site DIR --replay PATH
 "use strict";
