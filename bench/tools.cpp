@@ -132,7 +132,7 @@ void BM_PasteWholeGrid(benchmark::State& state) {
       });
 }
 
-#define TOOL_BENCHMARK(name)                          \
+#define TOOL_BENCHMARK(name)                      \
   BENCHMARK(name)->Unit(benchmark::kMicrosecond); \
   BENCHMARK(name)->Name(#name "/fixed100")->Iterations(100)
 TOOL_BENCHMARK(BM_Line);

@@ -9,6 +9,7 @@
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
 #include "commands/selection_commands.h"
+#include "commands/tool_actions.h"
 #include "commands/tool_keys.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
@@ -122,7 +123,9 @@ Flow CloseRequest(Editor& ed) {
 // change is whole before it is taken back.
 bool UndoRedoKey(Editor& ed, const std::string& key) {
   if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
-  // The selection describes the picture the exchange replaces.
+  // A shape being dragged and the selection describe the picture the
+  // exchange replaces.
+  AbandonPress(ed);
   PutDownSelection(ed);
   return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
 }
@@ -166,6 +169,7 @@ Flow HandleKeyText(Editor& ed) {
   } else if (IsUndoRedoKey(key) && s.EntryMode.empty()) {
     consumed = UndoRedoKey(ed, key);
   } else if (IsPictureCommandKey(key) && s.EntryMode.empty()) {
+    AbandonPress(ed);
     consumed = PictureCommand(ed, key);
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
     SelectChannel(ed, upper);

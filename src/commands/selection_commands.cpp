@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "commands/alerts.h"
-#include "commands/picture_redraw.h"
 #include "codecs/clipboard_text.h"
 #include "codecs/other_formats.h"
+#include "commands/alerts.h"
+#include "commands/picture_redraw.h"
 #include "model/catch_all.h"
 #include "model/selection.h"
 #include "render/graphics.h"
@@ -34,7 +34,8 @@ void ShowPicture(Editor& ed, const IconImage& after, const Selection& old) {
   PictureChanges c;
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y)
-      if (ed.icon.cell[size_t(x)][size_t(y)] != after.cell[size_t(x)][size_t(y)]) c.cells.push_back(x * 32 + y);
+      if (ed.icon.cell[size_t(x)][size_t(y)] != after.cell[size_t(x)][size_t(y)])
+        c.cells.push_back(x * 32 + y);
   ed.icon = after;
   CatchAllHandler([&] {
     if (old.active) EraseSelectionOutline(ed, old.x, old.y, old.width, old.height);
@@ -94,7 +95,8 @@ bool PastedCells(Editor& ed, ClipCells& clip) {
   if (!p.loaded) return false;
   clip = {32, 32, {}, p.palette};
   for (int i = 0; i < 32; ++i)
-    for (int j = 0; j < 32; ++j) clip.cells.push_back(int8_t(std::max(p.icon.cell[size_t(i)][size_t(j)], -1)));
+    for (int j = 0; j < 32; ++j)
+      clip.cells.push_back(int8_t(std::max(p.icon.cell[size_t(i)][size_t(j)], -1)));
   MapColours(clip, ed.palette);
   return true;
 }
@@ -144,7 +146,8 @@ bool SelectAllCommand(Editor& ed) {
 
 bool CopyCommand(Editor& ed) {
   if (!Holds(ed)) return false;
-  if (!ed.io.clipboard || !ed.io.clipboard->PutText(ClipboardText(ClipOf(ed)))) return Refuse(ed, NoClipboard);
+  if (!ed.io.clipboard || !ed.io.clipboard->PutText(ClipboardText(ClipOf(ed))))
+    return Refuse(ed, NoClipboard);
   return true;
 }
 

@@ -31,12 +31,18 @@ CellList ShapeCells(const Editor& ed) {
   const ToolState& t = ed.tools;
   const int x0 = t.startX, y0 = t.startY, x1 = t.endX, y1 = t.endY;
   switch (t.tool) {
-    case Tool::Line: return Mirrored(ed, LineCells(x0, y0, x1, y1));
-    case Tool::Box: return Mirrored(ed, BoxCells(x0, y0, x1, y1, false));
-    case Tool::FilledBox: return Mirrored(ed, BoxCells(x0, y0, x1, y1, true));
-    case Tool::Ellipse: return Mirrored(ed, EllipseCells(x0, y0, x1, y1, false));
-    case Tool::FilledEllipse: return Mirrored(ed, EllipseCells(x0, y0, x1, y1, true));
-    default: return {};
+    case Tool::Line:
+      return Mirrored(ed, LineCells(x0, y0, x1, y1));
+    case Tool::Box:
+      return Mirrored(ed, BoxCells(x0, y0, x1, y1, false));
+    case Tool::FilledBox:
+      return Mirrored(ed, BoxCells(x0, y0, x1, y1, true));
+    case Tool::Ellipse:
+      return Mirrored(ed, EllipseCells(x0, y0, x1, y1, false));
+    case Tool::FilledEllipse:
+      return Mirrored(ed, EllipseCells(x0, y0, x1, y1, true));
+    default:
+      return {};
   }
 }
 

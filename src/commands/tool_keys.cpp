@@ -21,10 +21,10 @@ struct ToolLetter {
 };
 // Shift makes U and O their filled kind; the other letters take either case.
 constexpr ToolLetter ToolLetters[] = {
-    {'p', Tool::Pencil},  {'P', Tool::Pencil}, {'l', Tool::Line},          {'L', Tool::Line},
-    {'u', Tool::Box},     {'U', Tool::FilledBox}, {'o', Tool::Ellipse},    {'O', Tool::FilledEllipse},
-    {'f', Tool::Fill},    {'F', Tool::Fill},   {'w', Tool::Swap},          {'W', Tool::Swap},
-    {'m', Tool::Select},  {'M', Tool::Select},
+    {'p', Tool::Pencil}, {'P', Tool::Pencil},    {'l', Tool::Line},    {'L', Tool::Line},
+    {'u', Tool::Box},    {'U', Tool::FilledBox}, {'o', Tool::Ellipse}, {'O', Tool::FilledEllipse},
+    {'f', Tool::Fill},   {'F', Tool::Fill},      {'w', Tool::Swap},    {'W', Tool::Swap},
+    {'m', Tool::Select}, {'M', Tool::Select},
 };
 
 ToolKeyOutcome Outcome(bool done) { return done ? ToolKeyOutcome::Done : ToolKeyOutcome::Refused; }

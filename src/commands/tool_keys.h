@@ -6,9 +6,9 @@
 #include "model/editor.h"
 
 enum class ToolKeyOutcome {
-  NotMine,   // the key goes on to the editor's other steps
-  Done,      // used
-  Refused,   // means nothing now: it beeps
+  NotMine,  // the key goes on to the editor's other steps
+  Done,     // used
+  Refused,  // means nothing now: it beeps
 };
 
 ToolKeyOutcome ToolKey(Editor& ed, const std::string& key);

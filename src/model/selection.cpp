@@ -74,14 +74,30 @@ bool TransformSelection(Selection& sel, PictureTransform t) {
     for (int j = 0; j < h; ++j) {
       int ti = i, tj = j;
       switch (t) {
-        case PictureTransform::FlipLeftRight: ti = w - 1 - i; break;
-        case PictureTransform::FlipTopBottom: tj = h - 1 - j; break;
-        case PictureTransform::RotateClockwise: ti = h - 1 - j, tj = i; break;
-        case PictureTransform::RotateAnticlockwise: ti = j, tj = w - 1 - i; break;
-        case PictureTransform::ShiftLeft: ti = (i + w - 1) % w; break;
-        case PictureTransform::ShiftRight: ti = (i + 1) % w; break;
-        case PictureTransform::ShiftUp: tj = (j + h - 1) % h; break;
-        case PictureTransform::ShiftDown: tj = (j + 1) % h; break;
+        case PictureTransform::FlipLeftRight:
+          ti = w - 1 - i;
+          break;
+        case PictureTransform::FlipTopBottom:
+          tj = h - 1 - j;
+          break;
+        case PictureTransform::RotateClockwise:
+          ti = h - 1 - j, tj = i;
+          break;
+        case PictureTransform::RotateAnticlockwise:
+          ti = j, tj = w - 1 - i;
+          break;
+        case PictureTransform::ShiftLeft:
+          ti = (i + w - 1) % w;
+          break;
+        case PictureTransform::ShiftRight:
+          ti = (i + 1) % w;
+          break;
+        case PictureTransform::ShiftUp:
+          tj = (j + h - 1) % h;
+          break;
+        case PictureTransform::ShiftDown:
+          tj = (j + 1) % h;
+          break;
       }
       CellAt(out, ti, tj) = CellAt(sel, i, j);
     }

@@ -12,10 +12,10 @@ enum class Tool { Pencil, Line, Box, FilledBox, Ellipse, FilledEllipse, Fill, Sw
 struct Selection {
   bool active = false;
   int x = 0, y = 0, width = 0, height = 0;  // may reach past the grid while lifted
-  bool lifted = false;                       // `cells` float over `under`
-  bool pasted = false;                       // Esc then takes it away again
-  std::vector<int8_t> cells;                 // column by column: cells[i * height + j]
-  IconImage under;                           // the picture without the lifted cells
+  bool lifted = false;                      // `cells` float over `under`
+  bool pasted = false;                      // Esc then takes it away again
+  std::vector<int8_t> cells;                // column by column: cells[i * height + j]
+  IconImage under;                          // the picture without the lifted cells
 };
 
 struct ToolState {
@@ -27,9 +27,7 @@ struct ToolState {
   int startX = 0, startY = 0, endX = 0, endY = 0;
   int grabX = 0, grabY = 0;  // the selection's corner at the press
   // The pencil's last cell of this stroke, where the next reading joins on.
-  bool strokeOn = false;
   int strokeX = 0, strokeY = 0;
-  bool painted = false;  // a cell was ever painted: Shift+press lines start there
   std::vector<int> shown;  // cells drawn as a shape's preview (x * 32 + y)
   Selection selection;
 };

@@ -8,15 +8,24 @@ constexpr int LabelEndColumn = 79;
 
 const char* ToolName(Tool t) {
   switch (t) {
-    case Tool::Pencil: return "Pencil";
-    case Tool::Line: return "Line";
-    case Tool::Box: return "Box";
-    case Tool::FilledBox: return "Filled box";
-    case Tool::Ellipse: return "Ellipse";
-    case Tool::FilledEllipse: return "Filled ellipse";
-    case Tool::Fill: return "Fill";
-    case Tool::Swap: return "Colour swap";
-    case Tool::Select: return "Select";
+    case Tool::Pencil:
+      return "Pencil";
+    case Tool::Line:
+      return "Line";
+    case Tool::Box:
+      return "Box";
+    case Tool::FilledBox:
+      return "Filled box";
+    case Tool::Ellipse:
+      return "Ellipse";
+    case Tool::FilledEllipse:
+      return "Filled ellipse";
+    case Tool::Fill:
+      return "Fill";
+    case Tool::Swap:
+      return "Colour swap";
+    case Tool::Select:
+      return "Select";
   }
   return "";
 }

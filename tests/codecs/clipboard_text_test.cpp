@@ -23,11 +23,12 @@ TEST(ClipboardText, RoundTripsAndTakesWhatPeopleTypeToo) {
 }
 
 TEST(ClipboardText, AnythingElseIsRefused) {
-  for (const std::string text : {std::string(""), std::string("Tesselyn 1 x 1\n0\n"),
-                                 "Tesselyn 0 x 1\n\n" + Levels, "Tesselyn 33 x 1\n" + std::string(33, '0') + "\n" + Levels,
-                                 "Tesselyn 2 x 1\n0\n" + Levels, "Tesselyn 2 x 1\n0G\n" + Levels,
-                                 "Tesselyn 2 x 1\n00\n" + Levels + " 000000", "Tesselyn 2 x 1\n00\n00000 " + Levels,
-                                 "Tesselyn 2 x 1 more\n00\n" + Levels, "Tesselyn 1 x 2\n0\n" + Levels}) {
+  for (const std::string text :
+       {std::string(""), std::string("Tesselyn 1 x 1\n0\n"), "Tesselyn 0 x 1\n\n" + Levels,
+        "Tesselyn 33 x 1\n" + std::string(33, '0') + "\n" + Levels, "Tesselyn 2 x 1\n0\n" + Levels,
+        "Tesselyn 2 x 1\n0G\n" + Levels, "Tesselyn 2 x 1\n00\n" + Levels + " 000000",
+        "Tesselyn 2 x 1\n00\n00000 " + Levels, "Tesselyn 2 x 1 more\n00\n" + Levels,
+        "Tesselyn 1 x 2\n0\n" + Levels}) {
     ClipCells clip;
     EXPECT_FALSE(ReadClipboardText(text, clip)) << text;
   }

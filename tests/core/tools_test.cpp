@@ -190,8 +190,12 @@ TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
     const char* keys;
     const char* label;
   };
-  for (Case c : {Case{"l", "Line"}, {"U", "Filled box"}, {"O", "Filled ellipse"}, {"w", "Colour swap"},
-                 {"x", "Colour swap, mirror"}, {"p", "Mirror"}}) {
+  for (Case c : {Case{"l", "Line"},
+                 {"U", "Filled box"},
+                 {"O", "Filled ellipse"},
+                 {"w", "Colour swap"},
+                 {"x", "Colour swap, mirror"},
+                 {"p", "Mirror"}}) {
     SCOPED_TRACE(c.label);
     Key(c.keys);
     const std::string label = c.label;
@@ -236,8 +240,8 @@ TEST_F(ToolsTest, PlainCallsDriveTheToolsAsTheMouseDoes) {
     const char* key;
     bool twoPoint;
   };
-  for (Case c : {Case{"p", false}, {"l", true}, {"U", true}, {"O", true}, {"f", false}, {"w", false},
-                 {"m", true}}) {
+  for (Case c :
+       {Case{"p", false}, {"l", true}, {"U", true}, {"O", true}, {"f", false}, {"w", false}, {"m", true}}) {
     Key(c.key);
     EXPECT_EQ(IsTwoPointTool(ed), c.twoPoint) << c.key;
   }
