@@ -80,41 +80,22 @@ void BM_Ellipse(benchmark::State& state) {
 void BM_FilledEllipse(benchmark::State& state) {
   Gesture(state, Tool::FilledEllipse, false, 4, [](Editor& ed) { Shape(ed, 0, 0, 31, 31); });
 }
-// The whole grid one region of colour 4, filled with colour 9: every cell.
-void BM_FillWholeGrid(benchmark::State& state) {
-  Scene base;
-  for (auto& column : base.mixed.cell) column.fill(4);
+// A click with the fill or the swap on a grid all of colour 4: every cell
+// takes the colour.
+void OneColourGrid(benchmark::State& state, Tool tool, int colour) {
   Gesture(
-      state, Tool::Fill, false, 9,
+      state, tool, false, colour,
       [](Editor& ed) {
         ToolPress(ed, 5, 5);
         ToolRelease(ed);
       },
-      [&](Scene& scene) { scene.mixed = base.mixed; });
+      [](Scene& scene) {
+        for (auto& column : scene.mixed.cell) column.fill(4);
+      });
 }
-void BM_FillWholeGridTransparent(benchmark::State& state) {
-  Scene base;
-  for (auto& column : base.mixed.cell) column.fill(4);
-  Gesture(
-      state, Tool::Fill, false, -1,
-      [](Editor& ed) {
-        ToolPress(ed, 5, 5);
-        ToolRelease(ed);
-      },
-      [&](Scene& scene) { scene.mixed = base.mixed; });
-}
-// A swap over all 1,024 cells of one colour.
-void BM_SwapAllCells(benchmark::State& state) {
-  Scene base;
-  for (auto& column : base.mixed.cell) column.fill(4);
-  Gesture(
-      state, Tool::Swap, false, 9,
-      [](Editor& ed) {
-        ToolPress(ed, 5, 5);
-        ToolRelease(ed);
-      },
-      [&](Scene& scene) { scene.mixed = base.mixed; });
-}
+void BM_FillWholeGrid(benchmark::State& state) { OneColourGrid(state, Tool::Fill, 9); }
+void BM_FillWholeGridTransparent(benchmark::State& state) { OneColourGrid(state, Tool::Fill, -1); }
+void BM_SwapAllCells(benchmark::State& state) { OneColourGrid(state, Tool::Swap, 9); }
 // A 32 x 32 picture of all colours pasted over the mixed icon (the clipboard
 // read included).
 void BM_PasteWholeGrid(benchmark::State& state) {
