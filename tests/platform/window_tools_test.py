@@ -4,9 +4,10 @@ Xvfb, with real X input from xdotool and the clipboard read and written with
 xclip: a line (L) dragged and undone in one step, a box (U) doubled by
 mirror (X), a selection (M) copied with Ctrl+C as the clipboard's text form
 and pasted with Ctrl+V into a second editor, and junk on the clipboard
-refused with the picture unchanged.
+refused with the picture unchanged. Then every tool in one session, whose
+last screen must be the headless platform's replay of it, pixel for pixel.
 
-  window_tools_test.py --program PATH --icon PATH
+  window_tools_test.py --program PATH --replay PATH --icon PATH
 """
 import argparse
 import os
@@ -14,8 +15,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_waits_test  # noqa: E402
 from window_test import Probe, XServer  # noqa: E402
 from window_undo_test import cell_pixel, preview  # noqa: E402
+from window_waits_test import COLOUR_4, cell, click, drag  # noqa: E402
 from xvfb import STEP_TIMEOUT, Failure, check, wait_until  # noqa: E402
 
 
@@ -175,13 +178,37 @@ def run(args):
         server.close()
 
 
+def key(name, code):
+    return [("key", name, str(code))]
+
+
+# Every tool once, the mirror, a selection moved and put down, an undo and a redo.
+EVERY_TOOL = (key("w", 119) + click(cell(16, 16))
+              + key("l", 108) + drag([cell(3, 12), cell(11, 15), cell(20, 18)])
+              + key("U", 85) + drag([cell(22, 2), cell(28, 9)])
+              + key("o", 111) + drag([cell(2, 20), cell(12, 30)])
+              + key("O", 79) + drag([cell(14, 20), cell(24, 27)])
+              + click(COLOUR_4) + key("f", 102) + click(cell(30, 30))
+              + key("x", 120) + key("p", 112) + drag([cell(1, 1), cell(4, 1)])
+              + key("u", 117) + drag([cell(1, 3), cell(3, 5)]) + key("x", 120)
+              + key("m", 109) + drag([cell(2, 20), cell(8, 26)]) + drag([cell(4, 22), cell(10, 24)])
+              + key("Return", 13) + key("ctrl+z", 26) + key("ctrl+y", 25) + [("move", *cell(36, 33))])
+
+
+def every_tool(args):
+    window_waits_test.WAITS["every_tool"] = EVERY_TOOL
+    window_waits_test.run_case(args, "every_tool", 1024, 768, 1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--replay", required=True)
     parser.add_argument("--icon", required=True)
     args = parser.parse_args()
     try:
         run(args)
+        every_tool(args)
     except Failure as e:
         print("FAIL:", e)
         return 1
