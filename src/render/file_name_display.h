@@ -16,7 +16,9 @@ std::string ShortenedFileName(const std::string& fileName);
 // The lower-cased text after the last backslash: the matrix panel's title.
 std::string FilePartOf(const std::string& fileName);
 // The window's title: the file part, with " *" while the picture has
-// changes not saved, or the Sketch Pad; then a tool other than the pencil.
+// changes not saved, or the Sketch Pad; without a name, until the matrix
+// first comes out, where to find the help page and the grid; a tool other
+// than the pencil before the product's name.
 std::string WindowTitle(const Editor& ed);
 // The title's part that names the file.
 std::string FileTitle(const Editor& ed);
