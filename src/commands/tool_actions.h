@@ -6,7 +6,9 @@
 #include "model/editor.h"
 
 // The tools that take a start and an end cell: line, boxes, ellipses and
-// the selection. The others act at the press.
+// the selection. The others act at the press. A cell cursor drives a
+// two-point tool with ToolPress at its first press and, at its second,
+// ToolDrag to that cell and ToolRelease; a one-point tool with both at once.
 bool IsTwoPointTool(const Editor& ed);
 // A left press on the grid cell (x, y). With `shift` the pencil draws a
 // line from the last painted cell.
