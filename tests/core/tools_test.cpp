@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/clipboard_text.h"
 #include "commands/tool_actions.h"
 #include "core/session.h"
 #include "render/file_name_display.h"
@@ -314,6 +315,29 @@ TEST_F(SelectionTest, DeleteSelectAllAndTheKeysWithNothingToActOn) {
   EXPECT_EQ(Cells(4, 4), Rows(4, "...."));
   Key("\x1a");
   EXPECT_EQ(Cells(4, 1), Rows{"1234"});
+}
+
+// A paste under the pointer near the corner hangs off the grid: what lies
+// off it is kept while the cells float and lost once they are cleared.
+TEST_F(SelectionTest, ASelectionHangingOffTheGridKeepsToItsCells) {
+  hp.clipboard.text = ClipboardText({3, 3, {1, 4, 7, 2, 5, 8, 3, 6, 9}, ed.palette});  // rows 123 456 789
+  Mouse(30.5, 30.5);
+  Key("\x16");
+  ASSERT_TRUE(ed.tools.selection.active);
+  EXPECT_EQ(ed.icon.cell[31][31], 5);
+  Drag(30, 30, 28, 29);  // back onto the grid whole
+  EXPECT_EQ(ed.icon.cell[30][31], 9);
+  Drag(28, 29, 30, 30);
+  hp.tones.clear();
+  Key(F5);  // a quarter turn there would leave the grid
+  EXPECT_EQ(hp.tones.size(), 1u);
+  Key(Delete);
+  EXPECT_EQ(ed.icon.cell[31][31], -1);
+  EXPECT_EQ(ed.tools.selection.width, 2) << "what stays marked is on the grid";
+  ed.icon.cell[31][30] = 7;
+  Key(Delete);
+  EXPECT_EQ(ed.icon.cell[31][30], -1);
+  ExpectScreenAsRedrawn();
 }
 
 TEST_F(SelectionTest, PictureCommandsTurnTheSelectionAlone) {
