@@ -4,16 +4,9 @@
 #include "commands/selection_commands.h"
 #include "commands/tool_actions.h"
 #include "model/selection.h"
+#include "platform/key_codes.h"
 
 namespace {
-
-const std::string EscKey = "\x1b";
-const std::string EnterKey = "\r";
-const std::string DeleteKey = std::string("\0S", 2);
-const std::string SelectAllKey = "\x01";  // Ctrl+A
-const std::string CopyKey = "\x03";       // Ctrl+C
-const std::string CutKey = "\x18";        // Ctrl+X
-const std::string PasteKey = "\x16";      // Ctrl+V
 
 struct ToolLetter {
   char letter;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/coords.h"
+#include "platform/key_codes.h"
 #include "render/palette_programming.h"
 
 const std::array<const char*, 19> HelpText = {
@@ -54,8 +55,8 @@ const std::array<const char*, 22> ToolsHelpText = {
 
 namespace {
 
-const std::string PageDownKey = std::string("\0Q", 2);
-const std::string PageUpKey = std::string("\0I", 2);
+const std::string PageDownKey = ExtendedKey(ScanCode::PageDown);
+const std::string PageUpKey = ExtendedKey(ScanCode::PageUp);
 
 template <size_t N>
 void ShowPage(Display& display, const std::array<const char*, N>& lines, const char* bottom) {

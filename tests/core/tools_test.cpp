@@ -7,7 +7,7 @@
 
 #include "codecs/clipboard_text.h"
 #include "commands/tool_actions.h"
-#include "core/session.h"
+#include "support/session.h"
 #include "render/file_name_display.h"
 #include "render/screen_layout.h"
 #include "support/screen_text.h"
@@ -68,7 +68,7 @@ class ToolsTest : public SessionTest {
         if (shown.At(x, y) != hp.screen.At(x, y) && differ++ == 0) firstX = x, firstY = y;
     EXPECT_EQ(differ, 0) << "pixels unlike a full redraw's, first at " << firstX << ", " << firstY;
   }
-  std::string BottomRow() { return ReadScreenText(hp.screen, 30, 1, 80); }
+  std::string WholeBottomRow() { return ReadScreenText(hp.screen, 30, 1, 80); }
 };
 
 TEST_F(ToolsTest, EachShapeToolMakesItsCellsInOneUndoStep) {
@@ -184,7 +184,7 @@ TEST_F(ToolsTest, TheRightButtonPicksWithEveryTool) {
 }
 
 TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
-  const std::string plain = BottomRow();
+  const std::string plain = WholeBottomRow();
   const std::string title = hp.title;
   ASSERT_EQ(title, "Tesselyn");
   struct Case {
@@ -200,11 +200,11 @@ TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
     SCOPED_TRACE(c.label);
     Key(c.keys);
     const std::string label = c.label;
-    EXPECT_EQ(BottomRow().substr(79 - label.size()), label + " ");
+    EXPECT_EQ(WholeBottomRow().substr(79 - label.size()), label + " ");
     EXPECT_EQ(hp.title, label + " - " + title);
   }
   Key("x");
-  EXPECT_EQ(BottomRow(), plain);
+  EXPECT_EQ(WholeBottomRow(), plain);
   EXPECT_EQ(hp.title, title);
   Key("u");
   s.FileName = "ship.ico";
@@ -214,11 +214,11 @@ TEST_F(ToolsTest, TheToolShowsAtTheEndOfTheBottomRowAndInTheTitle) {
   Key("l");
   s.FileName = std::string(76, 'n');
   ShowFileName(ed);
-  EXPECT_EQ(BottomRow().find("Line"), std::string::npos);
+  EXPECT_EQ(WholeBottomRow().find("Line"), std::string::npos);
   s.FileName = "";
   s.MatrixOut = false;
   ShowFileName(ed);
-  EXPECT_EQ(BottomRow().find("Line"), std::string::npos);
+  EXPECT_EQ(WholeBottomRow().find("Line"), std::string::npos);
 }
 
 TEST_F(ToolsTest, ToolKeysStayLettersInANameAndBeepOnTheSketchPad) {

@@ -35,6 +35,8 @@ class WebPlatform : public DisplayState,
   // Display
   // The page's title names the file, as the window's does.
   void SetTitle(const std::string& text) override;
+  // The name the page offers in its Save as...
+  void SetFileName(const std::string& name) override;
   // Mouse: presents first, and when nothing was drawn or moved since the
   // last reading, waits for the next input event.
   MouseReading ReadMouse() override;
@@ -88,6 +90,7 @@ class WebPlatform : public DisplayState,
 
   std::string commandTail_;
   std::string title_;
+  std::string fileName_;
 
   // The canvas's pixels as RGBA bytes, and the colour table they were made
   // with.
