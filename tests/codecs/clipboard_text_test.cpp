@@ -23,7 +23,7 @@ TEST(ClipboardText, RoundTripsAndTakesWhatPeopleTypeToo) {
 }
 
 TEST(ClipboardText, AnythingElseIsRefused) {
-  for (const std::string text :
+  for (const std::string& text :
        {std::string(""), std::string("Tesselyn 1 x 1\n0\n"), "Tesselyn 0 x 1\n\n" + Levels,
         "Tesselyn 33 x 1\n" + std::string(33, '0') + "\n" + Levels, "Tesselyn 2 x 1\n0\n" + Levels,
         "Tesselyn 2 x 1\n0G\n" + Levels, "Tesselyn 2 x 1\n00\n" + Levels + " 000000",
