@@ -1,0 +1,238 @@
+#include "platform/in_place_save.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/save_record.h"
+
+WriteOutcome OutcomeOf(OsError err) {
+  switch (err) {
+    case OsError::None:
+      return WriteOutcome::Written;
+    case OsError::NoSuchFolder:
+      return WriteOutcome::NoSuchFolder;
+    case OsError::NotPermitted:
+      return WriteOutcome::NotPermitted;
+    case OsError::DiskFull:
+    case OsError::TooLarge:
+      return WriteOutcome::DiskFull;
+    case OsError::NotRegularFile:
+      return WriteOutcome::NotRegularFile;
+    default:
+      return WriteOutcome::Failed;
+  }
+}
+
+namespace {
+
+// Overwrites from offset 0, cuts the file to the new length when it was
+// longer, and syncs. The cut comes after the write, so that a full disk
+// fails before anything is shortened.
+OsError OverwriteWhole(OsFile& file, const std::vector<uint8_t>& data, uint64_t oldLength, size_t& written,
+                       bool& cut) {
+  cut = false;
+  OsError err = WriteAllAt(file, data.data(), data.size(), 0, &written);
+  if (err != OsError::None) return err;
+  if (data.size() < oldLength) {
+    err = SetLength(file, data.size());
+    if (err != OsError::None) return err;
+    cut = true;
+  }
+  return SyncFile(file);
+}
+
+// Puts back what a failed write changed; false when it could not.
+bool PutBack(OsFile& file, const SaveRecord& r, size_t written) {
+  // Only what was changed: past a file-size limit even an unchanged byte
+  // cannot be written again.
+  if (WriteAllAt(file, r.old.data(), std::min(written, r.old.size()), 0) != OsError::None) return false;
+  uint64_t length = 0;
+  if (LengthOf(file, length) != OsError::None) return false;
+  if (length != r.oldLength && SetLength(file, r.oldLength) != OsError::None) return false;
+  return SyncFile(file) == OsError::None;
+}
+
+bool ReadCovered(OsFile& file, uint64_t length, size_t count, std::vector<uint8_t>& out) {
+  out.resize(size_t(std::min<uint64_t>(length, count)));
+  size_t got = 0;
+  return ReadAllAt(file, out.data(), out.size(), 0, got) == OsError::None && got == out.size();
+}
+
+enum class Replayed { Finished, NotItsTornFile, Gone, Unwritable };
+
+// Makes the record's file the new one, if it is exactly that save's torn file.
+Replayed Replay(const SaveRecord& r, const std::atomic<bool>& abandoned) {
+  OsFile file;
+  OsError err = OpenToRewrite(r.path, file);
+  if (err != OsError::None) return err == OsError::NoSuchFolder ? Replayed::Gone : Replayed::Unwritable;
+  uint64_t length = 0;
+  std::vector<uint8_t> now;
+  if (LengthOf(file, length) != OsError::None || !ReadCovered(file, length, r.bytes.size(), now))
+    return Replayed::Unwritable;
+  if (!IsTornStateOf(r, now, length)) return Replayed::NotItsTornFile;
+  if (abandoned) return Replayed::Unwritable;
+  size_t written = 0;
+  bool cut = false;
+  return OverwriteWhole(file, r.bytes, length, written, cut) == OsError::None ? Replayed::Finished
+                                                                               : Replayed::Unwritable;
+}
+
+// A replay on a thread of its own, so that a file that does not answer (a
+// hung network or FUSE mount) holds up no one: past the time limit the
+// thread is left to itself and writes nothing more.
+struct ReplayJob {
+  SaveRecord record;
+  std::atomic<bool> abandoned{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  Replayed result = Replayed::Unwritable;
+};
+
+void RunJob(const std::shared_ptr<ReplayJob>& job) {
+  Replayed result = Replay(job->record, job->abandoned);
+  std::lock_guard<std::mutex> hold(job->lock);
+  job->result = result;
+  job->done = true;
+  job->ended.notify_all();
+}
+
+void StartJob(const std::shared_ptr<ReplayJob>& job) {
+#ifdef __EMSCRIPTEN__
+  RunJob(job);  // no threads in the page, whose files are all in memory
+#else
+  std::thread([job] { RunJob(job); }).detach();
+#endif
+}
+
+// The job's result, or false when the deadline passed first.
+bool AwaitJob(ReplayJob& job, std::chrono::steady_clock::time_point deadline, Replayed& result) {
+  std::unique_lock<std::mutex> hold(job.lock);
+  if (!job.ended.wait_until(hold, deadline, [&] { return job.done; })) {
+    job.abandoned = true;
+    return false;
+  }
+  result = job.result;
+  return true;
+}
+
+bool ReadStale(StaleRecord& stale, std::vector<uint8_t>& bytes) {
+  uint64_t length = 0;
+  if (LengthOf(stale.file, length) != OsError::None || length > LargestRecord) return false;
+  bytes.resize(size_t(length));
+  size_t got = 0;
+  return ReadAllAt(stale.file, bytes.data(), bytes.size(), 0, got) == OsError::None && got == bytes.size();
+}
+
+// Keeps bytes in the recovered folder under the name `forPath` ends in
+// (ship.ico, ship-2.ico, ...): the path written, or "" when it could not be.
+std::string Keep(const std::string& stateFolder, const std::string& forPath, const std::vector<uint8_t>& bytes) {
+  const std::string folder = RecoveredFolder(stateFolder);
+  if (!MakePrivateFolder(folder)) return "";
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    std::string path = folder + PathSeparator() + RecoveredName(forPath, attempt);
+    OsFile file;
+    OsError err = CreatePrivateFile(path, file);
+    if (err == OsError::Exists) continue;
+    if (err == OsError::None && WriteAllAt(file, bytes.data(), bytes.size(), 0) == OsError::None &&
+        SyncFile(file) == OsError::None) {
+      SyncFolderOf(path);
+      return path;
+    }
+    return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string SomeLetters() {
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::atomic<uint64_t> calls{0};
+  uint64_t x = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (++calls * 0x9E3779B97F4A7C15ull) ^ uint64_t(ThisProcess()) << 40;
+  std::string out;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    out += alphabet[x % 62];
+  }
+  return out;
+}
+
+std::string RecoveredFolder(const std::string& stateFolder) {
+  return stateFolder + PathSeparator() + "recovered";
+}
+
+WriteOutcome WriteInPlace(OsFile& file, const std::string& path, const uint8_t* data, size_t count,
+                          SaveRecords& records) {
+  SaveRecord r;
+  r.path = path;
+  r.bytes.assign(data, data + count);
+  if (LengthOf(file, r.oldLength) != OsError::None || !ReadCovered(file, r.oldLength, count, r.old))
+    return WriteOutcome::Failed;
+  if (count > LargestRecordedSave || path.size() > LargestRecordPath) return WriteOutcome::NoSaveRecord;
+  OsError err = records.Begin(EncodeSaveRecord(r));
+  if (err == OsError::DiskFull) return WriteOutcome::StateFolderFull;
+  if (err == OsError::TooLarge) return WriteOutcome::DiskFull;  // a file-size limit holds for every file
+  if (err != OsError::None) return WriteOutcome::NoSaveRecord;
+  size_t written = 0;
+  bool cut = false;
+  err = OverwriteWhole(file, r.bytes, r.oldLength, written, cut);
+  // Once cut, the old tail is gone: the record then finishes the save.
+  bool whole = err == OsError::None || (!cut && PutBack(file, r, written));
+  if (whole) {
+    records.Remove();
+  } else {
+    records.Leave();
+  }
+  if (err == OsError::None) return WriteOutcome::Written;
+  return whole ? OutcomeOf(err) : WriteOutcome::NotPutBack;
+}
+
+InterruptedSaves FinishStaleSaves(SaveRecords& records, const std::string& path) {
+  InterruptedSaves said;
+  std::vector<StaleRecord> stale = records.Stale();
+  std::vector<std::pair<StaleRecord*, std::shared_ptr<ReplayJob>>> jobs;
+  for (StaleRecord& s : stale) {
+    std::vector<uint8_t> bytes;
+    auto job = std::make_shared<ReplayJob>();
+    bool whole = ReadStale(s, bytes) && DecodeSaveRecord(bytes.data(), bytes.size(), job->record);
+    if (whole && !path.empty() && job->record.path != path) continue;
+    if (whole) {
+      jobs.emplace_back(&s, job);
+      continue;
+    }
+    // A writer killed while it made the record leaves it empty, before the
+    // file was touched; anything else that is no record is kept and said.
+    if (s.writer != ThisProcess() && !ProcessEnded(s.writer)) continue;
+    if (bytes.empty()) {
+      records.Drop(s);
+    } else if (!Keep(records.folder(), s.name, bytes).empty()) {
+      records.Drop(s);
+      ++said.setAside;
+    }
+  }
+  for (auto& [s, job] : jobs) StartJob(job);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplayTimeLimitMs);
+  for (auto& [s, job] : jobs) {
+    Replayed result;
+    if (!AwaitJob(*job, deadline, result)) continue;  // left, held no more, for a later start
+    if (result == Replayed::Finished) {
+      records.Drop(*s);
+      ++said.finished;
+      continue;
+    }
+    std::string kept = Keep(records.folder(), job->record.path, job->record.bytes);
+    if (kept.empty()) continue;
+    records.Drop(*s);
+    said.recovered.push_back(kept);
+  }
+  return said;
+}
