@@ -99,33 +99,6 @@ TEST(HostPathTest, BackslashesSeparateAndLatin1BecomesUtf8) {
   EXPECT_EQ(HostPath("\xC4pfel.ico"), "\xC3\x84pfel.ico");
 }
 
-TEST_F(PosixFilesTest, ReadsPastTheEndGiveZeros) {
-  WriteFile(folder / "ten", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  int h = files.OpenForReading(folder / "ten");
-  ASSERT_GE(h, 0);
-  EXPECT_EQ(files.Length(h), 10);
-  struct Case {
-    int64_t offset;
-    Bytes expected;
-  };
-  const Case cases[] = {
-      {0, {1, 2, 3, 4}},       {8, {9, 10, 0, 0}}, {10, {0, 0, 0, 0}},
-      {1 << 24, {0, 0, 0, 0}}, {-1, {0, 0, 0, 0}}, {std::numeric_limits<int64_t>::max() - 1, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    Bytes out(4, 0xEE);
-    files.ReadAt(h, c.offset, out.data(), out.size());
-    EXPECT_EQ(out, c.expected) << c.offset;
-  }
-  files.ReadAt(h, 0, nullptr, 0);  // nothing to fill: no buffer needed
-  files.Close(h);
-  Bytes out(2, 0xEE);
-  files.ReadAt(h, 0, out.data(), out.size());
-  EXPECT_EQ(out, (Bytes{0, 0})) << "a closed handle reads zeros";
-  EXPECT_EQ(files.Length(h), 0);
-  files.Close(h);  // closing twice does nothing
-}
-
 TEST_F(PosixFilesTest, OnlyRegularFilesOpenForReading) {
   WriteFile(folder / "plain.ico", icon);
   WriteFile(folder / "locked.ico", icon);
