@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "imagefiles/file_fixture.h"
+#include "support/file_fixture.h"
 #include "platform/host_files.h"
 #include "platform/in_place_save.h"
 #include "platform/save_record.h"

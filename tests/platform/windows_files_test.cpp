@@ -17,7 +17,7 @@
 #include <limits>
 #include <string>
 
-#include "imagefiles/file_fixture.h"
+#include "support/file_fixture.h"
 
 namespace {
 
