@@ -52,7 +52,8 @@ void StartUp(Editor& ed) {
   RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
 
   // Before the load, which may be of the very file.
-  const InterruptedSaves saves = ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : InterruptedSaves{};
+  const InterruptedSaves saves =
+      ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : InterruptedSaves{};
   s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
   s.StatusMessage = LoadIcon(ed);
   if (!LoadSucceeded(s.StatusMessage)) {

@@ -80,7 +80,7 @@ Replayed Replay(const SaveRecord& r, const std::atomic<bool>& abandoned) {
   size_t written = 0;
   bool cut = false;
   return OverwriteWhole(file, r.bytes, length, written, cut) == OsError::None ? Replayed::Finished
-                                                                               : Replayed::Unwritable;
+                                                                              : Replayed::Unwritable;
 }
 
 // A replay on a thread of its own, so that a file that does not answer (a
@@ -132,7 +132,8 @@ bool ReadStale(StaleRecord& stale, std::vector<uint8_t>& bytes) {
 
 // Keeps bytes in the recovered folder under the name `forPath` ends in
 // (ship.ico, ship-2.ico, ...): the path written, or "" when it could not be.
-std::string Keep(const std::string& stateFolder, const std::string& forPath, const std::vector<uint8_t>& bytes) {
+std::string Keep(const std::string& stateFolder, const std::string& forPath,
+                 const std::vector<uint8_t>& bytes) {
   const std::string folder = RecoveredFolder(stateFolder);
   if (!MakePrivateFolder(folder)) return "";
   for (int attempt = 1; attempt < 1000; ++attempt) {

@@ -4,8 +4,8 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
-#include <string>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace {

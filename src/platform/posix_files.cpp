@@ -94,7 +94,8 @@ struct Temporary {
       int done = ::linkat(AT_FDCWD, self.c_str(), folder, n.c_str(), AT_SYMLINK_FOLLOW);
 #ifdef AT_EMPTY_PATH
       // Without /proc; needs a privilege the superuser has.
-      if (done != 0 && errno == ENOENT) done = ::linkat(int(file.native()), "", folder, n.c_str(), AT_EMPTY_PATH);
+      if (done != 0 && errno == ENOENT)
+        done = ::linkat(int(file.native()), "", folder, n.c_str(), AT_EMPTY_PATH);
 #endif
       if (done == 0) {
         name = n;
@@ -150,8 +151,8 @@ bool KeepAccess(int fd, int from, const struct stat& old) {
 
 // The safe way to replace a file: a complete new one renamed over it. False,
 // with the old file untouched, where this folder or file does not allow it.
-bool ReplaceThroughTemporary(const SaveTarget& target, OsFile& old, const struct stat& st, const uint8_t* data,
-                             size_t count, TemporaryFiles kind) {
+bool ReplaceThroughTemporary(const SaveTarget& target, OsFile& old, const struct stat& st,
+                             const uint8_t* data, size_t count, TemporaryFiles kind) {
   Temporary t;
   t.folder = int(target.folder.native());
   return t.Open(kind, 0600) == OsError::None && KeepAccess(int(t.file.native()), int(old.native()), st) &&

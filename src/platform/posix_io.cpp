@@ -13,28 +13,27 @@
 #include <vector>
 
 OsError ErrorOf(int err) {
-  switch (err) {
-    case 0:
-      return OsError::None;
-    case ENOENT:
-    case ENOTDIR:
-      return OsError::NoSuchFolder;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-    case ELOOP:
-      return OsError::NotPermitted;
-    case ENOSPC:
-    case EDQUOT:
-      return OsError::DiskFull;
-    case EFBIG:
-      return OsError::TooLarge;
-    case EEXIST:
-      return OsError::Exists;
-    default:
-      return OsError::Failed;
-  }
+  // What the files layers make of each error number.
+  static const struct {
+    int code;
+    OsError kind;
+  } known[] = {
+      {0, OsError::None},
+      {ENOENT, OsError::NoSuchFolder},
+      {ENOTDIR, OsError::NoSuchFolder},
+      {EACCES, OsError::NotPermitted},
+      {EPERM, OsError::NotPermitted},
+      {EROFS, OsError::NotPermitted},
+      {ETXTBSY, OsError::NotPermitted},
+      {ELOOP, OsError::NotPermitted},
+      {ENOSPC, OsError::DiskFull},
+      {EDQUOT, OsError::DiskFull},
+      {EFBIG, OsError::TooLarge},
+      {EEXIST, OsError::Exists},
+  };
+  for (const auto& k : known)
+    if (k.code == err) return k.kind;
+  return OsError::Failed;
 }
 
 void OsFile::Close() {

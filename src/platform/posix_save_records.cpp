@@ -91,8 +91,8 @@ std::vector<StaleRecord> SaveRecords::Stale() {
     OsFile file(::openat(int(dir.native()), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     // After the lock: a writer removes its record before it lets go.
-    if (file.ok() && ::flock(int(file.native()), LOCK_EX | LOCK_NB) == 0 && ::fstat(int(file.native()), &st) == 0 &&
-        S_ISREG(st.st_mode) && OwnAndPrivate(st) && st.st_nlink > 0)
+    if (file.ok() && ::flock(int(file.native()), LOCK_EX | LOCK_NB) == 0 &&
+        ::fstat(int(file.native()), &st) == 0 && S_ISREG(st.st_mode) && OwnAndPrivate(st) && st.st_nlink > 0)
       stale.push_back(StaleRecord{name, WriterOfRecord(name), std::move(file)});
   }
   return stale;

@@ -89,7 +89,8 @@ bool IsTornStateOf(const SaveRecord& r, const std::vector<uint8_t>& now, uint64_
   if (w == count && length == count) return true;  // written whole, and cut
   // Writing: the rest of what was seen is still old, the length the old
   // one or what the writes have grown it to.
-  if (length == std::max<uint64_t>(r.oldLength, w) && std::equal(now.begin() + w, now.end(), r.old.begin() + w))
+  if (length == std::max<uint64_t>(r.oldLength, w) &&
+      std::equal(now.begin() + w, now.end(), r.old.begin() + w))
     return true;
   // Putting back after a failure: the old bytes again, but the file not
   // yet cut back from the new length it grew to.

@@ -1,17 +1,10 @@
 #include "platform/windows_files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <vector>
 
 #include "platform/in_place_save.h"
 #include "platform/save_record.h"
+#include "platform/windows_api.h"
 #include "platform/windows_io.h"
 
 std::wstring HostPath(const std::string& name) {
@@ -217,8 +210,9 @@ WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t
   if (!file.ok()) return OutcomeOf(ErrorOf(::GetLastError()));
   BY_HANDLE_FILE_INFORMATION opened{};
   if (!IsDiskFile(file) || !::GetFileInformationByHandle(reinterpret_cast<HANDLE>(file.native()), &opened) ||
-      (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || opened.nFileIndexLow != info.nFileIndexLow ||
-      opened.nFileIndexHigh != info.nFileIndexHigh || opened.dwVolumeSerialNumber != info.dwVolumeSerialNumber)
+      (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      opened.nFileIndexLow != info.nFileIndexLow || opened.nFileIndexHigh != info.nFileIndexHigh ||
+      opened.dwVolumeSerialNumber != info.dwVolumeSerialNumber)
     return WriteOutcome::NotRegularFile;
   return WriteInPlace(file, Utf8From(target), data, count, records_);
 }

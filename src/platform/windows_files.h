@@ -19,7 +19,8 @@ bool NamesADevice(const std::wstring& path);
 
 class WindowsFiles : public SystemFiles {
  public:
-  explicit WindowsFiles(std::string stateFolder = DefaultStateFolder()) : SystemFiles(std::move(stateFolder)) {}
+  explicit WindowsFiles(std::string stateFolder = DefaultStateFolder())
+      : SystemFiles(std::move(stateFolder)) {}
   // Files on a disk only.
   int OpenForReading(const std::string& name) override;
   FileKind KindOf(const std::string& name) override;

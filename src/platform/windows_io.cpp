@@ -1,14 +1,8 @@
 #include "platform/windows_io.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <algorithm>
+
+#include "platform/windows_api.h"
 
 namespace {
 
@@ -114,11 +108,13 @@ OsError SetLength(OsFile& file, uint64_t length) {
   return OsError::None;
 }
 
-OsError SyncFile(OsFile& file) { return ::FlushFileBuffers(H(file)) ? OsError::None : ErrorOf(::GetLastError()); }
+OsError SyncFile(OsFile& file) {
+  return ::FlushFileBuffers(H(file)) ? OsError::None : ErrorOf(::GetLastError());
+}
 
 OsFile OpenExisting(const std::wstring& path, unsigned long access, unsigned long flags) {
-  return Own(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
+  return Own(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
 }
 
 bool IsDiskFile(OsFile& file) {
@@ -194,13 +190,15 @@ long ThisProcess() { return long(::GetCurrentProcessId()); }
 std::wstring WideFrom(const std::string& utf8) {
   int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
   std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), out.data(), n);
+  if (n > 0)
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), out.data(), n);
   return out;
 }
 
 std::string Utf8From(const std::wstring& wide) {
   int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+  if (n > 0)
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
   return out;
 }

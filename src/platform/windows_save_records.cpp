@@ -1,16 +1,9 @@
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cstdlib>
 #include <vector>
 
 #include "platform/save_record.h"
 #include "platform/save_records.h"
+#include "platform/windows_api.h"
 #include "platform/windows_io.h"
 
 namespace {
@@ -18,7 +11,8 @@ namespace {
 void DeleteOnClose(OsFile& file) {
   FILE_DISPOSITION_INFO gone{};
   gone.DeleteFile = TRUE;
-  ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(file.native()), FileDispositionInfo, &gone, sizeof gone);
+  ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(file.native()), FileDispositionInfo, &gone,
+                               sizeof gone);
   file.Close();
 }
 
@@ -74,7 +68,8 @@ std::vector<StaleRecord> SaveRecords::Stale() {
   WIN32_FIND_DATAW found{};
   const std::wstring folder = WideFrom(folder_);
   const std::wstring pattern = folder + L"\\save-*";
-  HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  HANDLE search =
+      ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return stale;
   std::vector<std::string> names;
   do {
@@ -88,7 +83,8 @@ std::vector<StaleRecord> SaveRecords::Stale() {
     // A running writer holds its record without delete sharing.
     HANDLE h = ::CreateFileW(WideFrom(folder_ + "\\" + name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) stale.push_back(StaleRecord{name, WriterOfRecord(name), OsFile(intptr_t(h))});
+    if (h != INVALID_HANDLE_VALUE)
+      stale.push_back(StaleRecord{name, WriterOfRecord(name), OsFile(intptr_t(h))});
   }
   return stale;
 }

@@ -127,7 +127,8 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
 #endif
 
 TEST(StartUp, TheAlertSaysWhatBecameOfInterruptedSaves) {
-  const std::string longPath = "/home/someone/with/a/rather/long/path/.local/state/tesselyn/recovered/ship.ico";
+  const std::string longPath =
+      "/home/someone/with/a/rather/long/path/.local/state/tesselyn/recovered/ship.ico";
   struct Case {
     InterruptedSaves saves;
     std::string alert;

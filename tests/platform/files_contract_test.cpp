@@ -4,13 +4,7 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "support/file_fixture.h"
 #include "platform/host_files.h"
 #include "platform/in_place_save.h"
 #include "platform/save_record.h"
+#include "support/file_fixture.h"
 
 namespace {
 
@@ -63,15 +57,19 @@ std::string RecordPath(const std::string& name) {
 
 #ifdef _WIN32
 struct Host {
-  static std::unique_ptr<Files> Make(const std::string& state) { return std::make_unique<WindowsFiles>(state); }
+  static std::unique_ptr<Files> Make(const std::string& state) {
+    return std::make_unique<WindowsFiles>(state);
+  }
 };
 using Layers = ::testing::Types<Host>;
 #else
 template <TemporaryFiles kind>
 struct Posix {
-  static std::unique_ptr<Files> Make(const std::string& state) { return std::make_unique<PosixFiles>(kind, state); }
+  static std::unique_ptr<Files> Make(const std::string& state) {
+    return std::make_unique<PosixFiles>(kind, state);
+  }
 };
-using Layers = ::testing::Types<Posix<TemporaryFiles::Unnamed>, Posix<TemporaryFiles::Named>>;
+using Layers = ::testing::Types<Posix<TemporaryFiles::Unnamed>, Posix<TemporaryFiles::Named> >;
 #endif
 
 template <typename Layer>
@@ -90,7 +88,8 @@ struct FilesContract : ::testing::Test {
   std::string Plant(const std::string& target, const Bytes& before, const Bytes& bytes, long writer,
                     const std::string& letters = "abcdef") {
     std::filesystem::create_directories(state);
-    SaveRecord r{RecordPath(target), before.size(), bytes, Bytes(before.begin(), before.begin() + std::min(before.size(), bytes.size()))};
+    SaveRecord r{RecordPath(target), before.size(), bytes,
+                 Bytes(before.begin(), before.begin() + std::min(before.size(), bytes.size()))};
     std::string name = state + Separator + "save-" + std::to_string(writer) + "-" + letters;
     WriteFile(name, EncodeSaveRecord(r));
     return name;
@@ -186,14 +185,17 @@ TYPED_TEST(FilesContract, ARecordFinishesOnlyItsOwnTornFile) {
          WriteFile(target, std::string("new\n"));
        },
        After::Recovered},
-      {"renamed since",
-       [&](Fixture& t) { std::filesystem::rename(target, t.folder / "moved.ico"); }, After::Recovered},
-      {"its folder gone", [&](Fixture& t) { std::filesystem::remove_all(t.folder.path()); }, After::Recovered},
+      {"renamed since", [&](Fixture& t) { std::filesystem::rename(target, t.folder / "moved.ico"); },
+       After::Recovered},
+      {"its folder gone", [&](Fixture& t) { std::filesystem::remove_all(t.folder.path()); },
+       After::Recovered},
       {"made read-only since",
        [&](Fixture& t) {
          WriteFile(target, t.TornAfter(300));
-         std::filesystem::permissions(target, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                  std::filesystem::perms::others_write,
+         std::filesystem::permissions(target,
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
                                       std::filesystem::perm_options::remove);
        },
        After::Recovered},
@@ -226,7 +228,8 @@ TYPED_TEST(FilesContract, ARecordFinishesOnlyItsOwnTornFile) {
     std::filesystem::permissions(this->folder.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
     if (Exists(target))
-      std::filesystem::permissions(target, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+      std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
   }
 }
 
@@ -247,7 +250,8 @@ TYPED_TEST(FilesContract, RecoveredSavesTakeFreeNamesAndDamagedRecordsAreSetAsid
   EXPECT_EQ(said.finished, 0);
   EXPECT_EQ(said.recovered.size(), 2u);
   EXPECT_EQ(said.setAside, 1);
-  EXPECT_EQ(this->Recovered(), (std::set<std::string>{"ship.ico", "ship-2.ico", "save-" + std::to_string(ended) + "-cccccc"}));
+  EXPECT_EQ(this->Recovered(),
+            (std::set<std::string>{"ship.ico", "ship-2.ico", "save-" + std::to_string(ended) + "-cccccc"}));
   EXPECT_EQ(this->Records(), std::set<std::string>{});
   const std::string theirs = "someone else's";
   EXPECT_EQ(ReadFile(target), Bytes(theirs.begin(), theirs.end()));
@@ -259,7 +263,10 @@ TYPED_TEST(FilesContract, OpensAndSavesFinishOnlyTheirOwnFilesRecord) {
   const std::string a = this->folder / "a.ico", b = this->folder / "b.ico", c = this->folder / "c.ico";
   for (const std::string& name : {a, b, c}) {
     WriteFile(name, this->TornAfter(300));
-    this->Plant(name, this->old, this->icon, EndedProcess(), name == a ? "aaaaaa" : name == b ? "bbbbbb" : "cccccc");
+    this->Plant(name, this->old, this->icon, EndedProcess(),
+                name == a   ? "aaaaaa"
+                : name == b ? "bbbbbb"
+                            : "cccccc");
   }
   int h = this->files->OpenForReading(a);
   ASSERT_GE(h, 0);

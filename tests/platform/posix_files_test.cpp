@@ -528,7 +528,8 @@ TEST_F(RecordTest, NothingIsMadeInAHomeOfAnotherUserNorForAFileNotToBeWritten) {
   ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
   const std::string made = other + "/.local-" + std::to_string(::getpid());
   PosixFiles visiting(TemporaryFiles::Unnamed, made + "/state/tesselyn");
-  EXPECT_EQ(visiting.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::NoSaveRecord);
+  EXPECT_EQ(visiting.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()),
+            WriteOutcome::NoSaveRecord);
   EXPECT_FALSE(Exists(made)) << "nothing is made there";
   EXPECT_EQ(ReadFile(folder / "two.ico"), old);
 

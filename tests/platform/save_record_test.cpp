@@ -157,9 +157,9 @@ TEST(SaveRecordTest, RecoveredFilesAreNamedAfterTheirFile) {
     const char* name;
   };
   const Case cases[] = {
-      {"/home/u/ship.ico", 1, "ship.ico"},   {"/home/u/ship.ico", 2, "ship-2.ico"},
+      {"/home/u/ship.ico", 1, "ship.ico"},      {"/home/u/ship.ico", 2, "ship-2.ico"},
       {"C:\\icons\\ship.ico", 3, "ship-3.ico"}, {"/home/u/notes", 2, "notes-2"},
-      {"/home/u/.hidden", 2, ".hidden-2"},   {"/home/u/a.b.cur", 2, "a.b-2.cur"},
+      {"/home/u/.hidden", 2, ".hidden-2"},      {"/home/u/a.b.cur", 2, "a.b-2.cur"},
   };
   for (const Case& c : cases) EXPECT_EQ(RecoveredName(c.path, c.attempt), c.name) << c.path;
 }

@@ -4,19 +4,13 @@
 // what the replace keeps of the old file.
 #include "platform/windows_files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "platform/windows_api.h"
 #include "support/file_fixture.h"
 
 namespace {

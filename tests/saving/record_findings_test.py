@@ -402,10 +402,7 @@ def main():
             subprocess.run(["umount", "-l", point], check=False, stderr=subprocess.DEVNULL)
         world.mounts = []
         world.close()
-    if checks.failures:
-        print("%d checks failed" % len(checks.failures))
-        return 1
-    return status
+    return checks.outcome(status)
 
 
 if __name__ == "__main__":

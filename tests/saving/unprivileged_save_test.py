@@ -61,6 +61,13 @@ class Checks:
             print("FAIL:", what)
         return condition
 
+    def outcome(self, status):
+        """The exit status: 1 after any failed check, else the case's own."""
+        if self.failures:
+            print("%d checks failed" % len(self.failures))
+            return 1
+        return status
+
 
 class World:
     def __init__(self, tool, checks):
@@ -681,10 +688,7 @@ def main():
             case_kills(world, checks, args.kills)
     finally:
         world.close()
-    if checks.failures:
-        print("%d checks failed" % len(checks.failures))
-        return 1
-    return status
+    return checks.outcome(status)
 
 
 if __name__ == "__main__":
