@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/save_record.h"
@@ -67,7 +63,7 @@ bool ReadCovered(OsFile& file, uint64_t length, size_t count, std::vector<uint8_
 enum class Replayed { Finished, NotItsTornFile, Gone, Unwritable };
 
 // Makes the record's file the new one, if it is exactly that save's torn file.
-Replayed Replay(const SaveRecord& r, const std::atomic<bool>& abandoned) {
+Replayed Replay(const SaveRecord& r, const std::atomic<bool>& late) {
   OsFile file;
   OsError err = OpenToRewrite(r.path, file);
   if (err != OsError::None) return err == OsError::NoSuchFolder ? Replayed::Gone : Replayed::Unwritable;
@@ -76,50 +72,11 @@ Replayed Replay(const SaveRecord& r, const std::atomic<bool>& abandoned) {
   if (LengthOf(file, length) != OsError::None || !ReadCovered(file, length, r.bytes.size(), now))
     return Replayed::Unwritable;
   if (!IsTornStateOf(r, now, length)) return Replayed::NotItsTornFile;
-  if (abandoned) return Replayed::Unwritable;
+  if (late) return Replayed::Unwritable;
   size_t written = 0;
   bool cut = false;
   return OverwriteWhole(file, r.bytes, length, written, cut) == OsError::None ? Replayed::Finished
                                                                               : Replayed::Unwritable;
-}
-
-// A replay on a thread of its own, so that a file that does not answer (a
-// hung network or FUSE mount) holds up no one: past the time limit the
-// thread is left to itself and writes nothing more.
-struct ReplayJob {
-  SaveRecord record;
-  std::atomic<bool> abandoned{false};
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
-  Replayed result = Replayed::Unwritable;
-};
-
-void RunJob(const std::shared_ptr<ReplayJob>& job) {
-  Replayed result = Replay(job->record, job->abandoned);
-  std::lock_guard<std::mutex> hold(job->lock);
-  job->result = result;
-  job->done = true;
-  job->ended.notify_all();
-}
-
-void StartJob(const std::shared_ptr<ReplayJob>& job) {
-#ifdef __EMSCRIPTEN__
-  RunJob(job);  // no threads in the page, whose files are all in memory
-#else
-  std::thread([job] { RunJob(job); }).detach();
-#endif
-}
-
-// The job's result, or false when the deadline passed first.
-bool AwaitJob(ReplayJob& job, std::chrono::steady_clock::time_point deadline, Replayed& result) {
-  std::unique_lock<std::mutex> hold(job.lock);
-  if (!job.ended.wait_until(hold, deadline, [&] { return job.done; })) {
-    job.abandoned = true;
-    return false;
-  }
-  result = job.result;
-  return true;
 }
 
 bool ReadStale(StaleRecord& stale, std::vector<uint8_t>& bytes) {
@@ -200,14 +157,14 @@ WriteOutcome WriteInPlace(OsFile& file, const std::string& path, const uint8_t* 
 InterruptedSaves FinishStaleSaves(SaveRecords& records, const std::string& path) {
   InterruptedSaves said;
   std::vector<StaleRecord> stale = records.Stale();
-  std::vector<std::pair<StaleRecord*, std::shared_ptr<ReplayJob>>> jobs;
+  std::vector<std::pair<StaleRecord*, SaveRecord>> replays;
   for (StaleRecord& s : stale) {
     std::vector<uint8_t> bytes;
-    auto job = std::make_shared<ReplayJob>();
-    bool whole = ReadStale(s, bytes) && DecodeSaveRecord(bytes.data(), bytes.size(), job->record);
-    if (whole && !path.empty() && job->record.path != path) continue;
+    SaveRecord record;
+    bool whole = ReadStale(s, bytes) && DecodeSaveRecord(bytes.data(), bytes.size(), record);
+    if (whole && !path.empty() && record.path != path) continue;
     if (whole) {
-      jobs.emplace_back(&s, job);
+      replays.emplace_back(&s, std::move(record));
       continue;
     }
     // A writer killed while it made the record leaves it empty, before the
@@ -220,17 +177,19 @@ InterruptedSaves FinishStaleSaves(SaveRecords& records, const std::string& path)
       ++said.setAside;
     }
   }
-  for (auto& [s, job] : jobs) StartJob(job);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplayTimeLimitMs);
-  for (auto& [s, job] : jobs) {
-    Replayed result;
-    if (!AwaitJob(*job, deadline, result)) continue;  // left, held no more, for a later start
-    if (result == Replayed::Finished) {
+  std::vector<Task> tasks;
+  for (auto& [s, record] : replays)
+    tasks.push_back([&r = record](const std::atomic<bool>& late) { return int(Replay(r, late)); });
+  const std::vector<int> results = RunApart(tasks, ReplayTimeLimitMs);
+  for (size_t i = 0; i < replays.size(); ++i) {
+    auto& [s, record] = replays[i];
+    if (results[i] < 0) continue;  // left, held no more, for a later start
+    if (Replayed(results[i]) == Replayed::Finished) {
       records.Drop(*s);
       ++said.finished;
       continue;
     }
-    std::string kept = Keep(records.folder(), job->record.path, job->record.bytes);
+    std::string kept = Keep(records.folder(), record.path, record.bytes);
     if (kept.empty()) continue;
     records.Drop(*s);
     said.recovered.push_back(kept);

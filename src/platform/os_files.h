@@ -2,9 +2,12 @@
 // The few calls the save protocol makes of the system, with the same
 // signatures everywhere: posix_io.cpp and windows_io.cpp implement them.
 // Paths here are the system's own, in UTF-8.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Every failure the files layers tell apart, whatever the system's code.
 // TooLarge: past a file-size limit (the system's or the process's).
@@ -57,6 +60,15 @@ OsError CreatePrivateFile(const std::string& path, OsFile& out);
 void SyncFolderOf(const std::string& path);
 // The separator of the system's paths.
 char PathSeparator();
+
+// A task that may meet a file that does not answer: it returns 0..100,
+// and writes nothing once `late` is set.
+using Task = std::function<int(const std::atomic<bool>& late)>;
+// Runs the tasks side by side, each apart from this process's own work (a
+// child process on POSIX systems, which is ended when it is late; a thread
+// on Windows, which is left to end unseen), and waits at most `ms`
+// milliseconds for them all: each one's result, or -1 for one that was late.
+std::vector<int> RunApart(const std::vector<Task>& tasks, int ms);
 
 // Whether the process of that id has ended.
 bool ProcessEnded(long pid);

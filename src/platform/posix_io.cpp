@@ -4,9 +4,11 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -203,6 +205,46 @@ void SyncFolderOf(const std::string& path) {
 }
 
 char PathSeparator() { return '/'; }
+
+std::vector<int> RunApart(const std::vector<Task>& tasks, int ms) {
+  std::vector<int> results(tasks.size(), -1);
+  const std::atomic<bool> never{false};
+#ifdef __EMSCRIPTEN__
+  // The page has no processes, and all its files are in memory.
+  for (size_t i = 0; i < tasks.size(); ++i) results[i] = tasks[i](never);
+#else
+  std::vector<pid_t> children(tasks.size(), -1);
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    children[i] = ::fork();
+    if (children[i] == 0) ::_exit(tasks[i](never));
+  }
+  // A child stuck in a file system that does not answer is killed; one
+  // that cannot even be killed at once is left to end unseen.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (bool late = false;;) {
+    bool waiting = false;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      int status = 0;
+      if (children[i] <= 0) continue;
+      if (::waitpid(children[i], &status, WNOHANG) == children[i]) {
+        if (WIFEXITED(status) && !late) results[i] = WEXITSTATUS(status);
+        children[i] = -1;
+      } else {
+        waiting = true;
+      }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting || now > deadline + std::chrono::milliseconds(200)) break;
+    if (now > deadline && !late) {
+      late = true;
+      for (pid_t child : children)
+        if (child > 0) ::kill(child, SIGKILL);
+    }
+    ::usleep(2000);
+  }
+#endif
+  return results;
+}
 
 bool ProcessEnded(long pid) {
   if (pid <= 0 || pid > long(INT_MAX)) return true;

@@ -1,6 +1,11 @@
 #include "platform/windows_io.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/windows_api.h"
 
@@ -176,6 +181,43 @@ OsError CreatePrivateFile(const std::string& path, OsFile& out) {
 void SyncFolderOf(const std::string&) {}  // a flushed file's name is kept
 
 char PathSeparator() { return '\\'; }
+
+namespace {
+
+// A task on a thread of its own: one that is late is left to end unseen,
+// told to write nothing more.
+struct Apart {
+  std::atomic<bool> late{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  int result = -1;
+};
+
+}  // namespace
+
+std::vector<int> RunApart(const std::vector<Task>& tasks, int ms) {
+  std::vector<std::shared_ptr<Apart>> runs;
+  for (const Task& task : tasks) {
+    auto run = std::make_shared<Apart>();
+    runs.push_back(run);
+    std::thread([run, task] {
+      int result = task(run->late);
+      std::lock_guard<std::mutex> hold(run->lock);
+      run->result = result;
+      run->done = true;
+      run->ended.notify_all();
+    }).detach();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::vector<int> results;
+  for (auto& run : runs) {
+    std::unique_lock<std::mutex> hold(run->lock);
+    if (!run->ended.wait_until(hold, deadline, [&] { return run->done; })) run->late = true;
+    results.push_back(run->done ? run->result : -1);
+  }
+  return results;
+}
 
 bool ProcessEnded(long pid) {
   HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
