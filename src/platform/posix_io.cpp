@@ -211,6 +211,7 @@ std::vector<int> RunApart(const std::vector<Task>& tasks, int ms) {
   const std::atomic<bool> never{false};
 #ifdef __EMSCRIPTEN__
   // The page has no processes, and all its files are in memory.
+  (void)ms;
   for (size_t i = 0; i < tasks.size(); ++i) results[i] = tasks[i](never);
 #else
   std::vector<pid_t> children(tasks.size(), -1);
