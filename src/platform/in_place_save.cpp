@@ -177,9 +177,10 @@ InterruptedSaves FinishStaleSaves(SaveRecords& records, const std::string& path)
       ++said.setAside;
     }
   }
+  // Each task has its own copy: one left late may outlive this call.
   std::vector<Task> tasks;
   for (auto& [s, record] : replays)
-    tasks.push_back([&r = record](const std::atomic<bool>& late) { return int(Replay(r, late)); });
+    tasks.push_back([r = record](const std::atomic<bool>& late) { return int(Replay(r, late)); });
   const std::vector<int> results = RunApart(tasks, ReplayTimeLimitMs);
   for (size_t i = 0; i < replays.size(); ++i) {
     auto& [s, record] = replays[i];
