@@ -240,8 +240,7 @@
       if (handles && handles[0]) await openFromDisk(handles[0]);
     });
     document.getElementById("save-disk").addEventListener("click", async () => {
-      const shown = document.title.replace(/ - Tesselyn$/, "");
-      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      const suggestedName = (Module.tess && Module.tess.fileName) || "icon.ico";
       const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
       if (!handle) return;
       const name = typeableName(handle.name);

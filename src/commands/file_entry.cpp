@@ -1,12 +1,16 @@
 #include "commands/file_entry.h"
 
+#include "codecs/name_endings.h"
 #include "codecs/palette_files.h"
+#include "commands/after_load.h"
 #include "commands/alerts.h"
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
+#include "render/bottom_row.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
@@ -22,17 +26,22 @@ constexpr char MoreMark = '\x10';  // the right-pointing triangle
 
 int NameColumn(const std::string& mode) { return mode == "Save" ? 10 : 7; }
 
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
+// What a key adds to the name, or "" when the name does not take it. A "/"
+// separates folders as "\" does. A blank may stand inside a name, not
+// first, and not while an alert waits for it.
+std::string NameCharacter(const EditorState& s, const std::string& key) {
+  if (key.size() != 1) return "";
+  unsigned char c = static_cast<unsigned char>(key[0]);
+  if (c == '/') return "\\";
+  if (c == ' ') return s.EntryText.empty() || s.AlertState != 0 ? "" : key;
+  if (c < 32) return "";
+  return std::string_view("*?<>|\"").find(char(c)) == std::string_view::npos ? key : "";
 }
 
-bool AcceptedInName(const std::string& key) {
-  if (key.size() != 1) return false;
-  unsigned char c = static_cast<unsigned char>(key[0]);
-  if (c <= 32) return false;
-  return std::string_view("/*?<>| \"").find(char(c)) == std::string_view::npos;
+// Trailing blanks are invisible on the row, and most systems drop them.
+std::string WithoutTrailingBlanks(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
 // The last 69 characters behind the mark, so the shown part stays 70 wide.
@@ -54,15 +63,9 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
   s.SelectedChannel = "";
   s.EntryText = s.FileName;
-  if (mode == "Save") {
-    size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
-    if (bmp != std::string::npos) s.EntryText.resize(bmp);
-    size_t png = AsciiUpper(s.EntryText).find(".PNG");
-    if (png != std::string::npos) s.EntryText.resize(png);
-  }
+  if (mode == "Save") s.EntryText = SaveNameOffered(s.EntryText);
   CatchAllHandler([&] {
-    PrintAt(ed, 30, 1, std::string(79, ' '));
-    PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
+    PromptOnBottomRow(ed, mode == "Save" ? "Save as: " : "Load: ");
     ShowEntryText(ed);
   });
   s.EntryMode = std::string(mode);
@@ -70,31 +73,32 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
 
 bool FileEntryKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
-  if (key == "\x1b") {
+  if (key == EscKey) {
     s.EntryMode = "";
     CatchAllHandler([&] { ShowFileName(ed); });
     return true;
   }
-  if (key == "\r") {
+  if (key == EnterKey) {
     CommitFileEntry(ed);
     return true;
   }
   int column = NameColumn(s.EntryMode);
-  if (key == "\b") {
+  if (key == BackspaceKey) {
     if (s.EntryText.empty()) return true;
     HidePointer(ed);
     s.EntryText.pop_back();
     if (s.EntryText.size() <= ShownNameWidth) {
-      PrintAt(ed, 30, column, s.EntryText + "_ ");  // the blank wipes the old mark
+      PrintOnBottomRow(ed, column, s.EntryText + "_ ");  // the blank wipes the old mark
     } else {
-      PrintAt(ed, 30, column, ShortenedEntry(s.EntryText) + "_");
+      PrintOnBottomRow(ed, column, ShortenedEntry(s.EntryText) + "_");
     }
     return true;
   }
-  if (AcceptedInName(key)) {
+  const std::string added = NameCharacter(s, key);
+  if (!added.empty()) {
     HidePointer(ed);
-    s.EntryText += key;
-    Locate(ed, 30, column);
+    s.EntryText += added;
+    LocateOnBottomRow(ed, column);
     ShowEntryText(ed);
     return true;
   }
@@ -111,7 +115,7 @@ void CommitPaletteFile(Editor& ed, const std::string& mode) {
     // SaveIcon writes FileName; the picture keeps its own name after.
     const std::string pictureName = s.FileName;
     s.FileName = s.EntryText;
-    s.StatusMessage = SaveIcon(ed);
+    s.StatusMessage = SaveIcon(ed).message;
     s.FileName = pictureName;
   } else {
     s.StatusMessage = LoadPaletteFile(ed, s.EntryText);
@@ -119,6 +123,22 @@ void CommitPaletteFile(Editor& ed, const std::string& mode) {
     CatchAllHandler([&] { DrawPreviewPanel(ed); });
   }
   CatchAllHandler([&] { ShowResult(ed); });
+}
+
+// The picture takes the typed name, and counts as saved, only once the
+// file is written: a refused or failed save leaves both as they were.
+void SaveAs(Editor& ed) {
+  EditorState& s = ed.state;
+  const std::string oldName = s.FileName;
+  s.FileName = WithIconEnding(s.EntryText);
+  const SaveResult result = SaveIcon(ed);
+  s.StatusMessage = result.message;
+  if (!result.saved) {
+    s.FileName = oldName;
+    return;
+  }
+  KeepNameOutOfHistory(ed);
+  NoteFileMatches(ed);
 }
 
 }  // namespace
@@ -129,24 +149,17 @@ void CommitFileEntry(Editor& ed) {
   CatchAllHandler([&] { ShowFileName(ed); });
   const std::string mode = s.EntryMode;
   s.EntryMode = "";
+  s.EntryText = WithoutTrailingBlanks(s.EntryText);
   if (IsPaletteFileName(s.EntryText)) {
     CommitPaletteFile(ed, mode);
     return;
   }
-  s.FileName = s.EntryText;
   if (mode == "Save") {
-    s.StatusMessage = SaveIcon(ed);
-    KeepNameOutOfHistory(ed);
-    if (s.StatusMessage == "Save complete") NoteFileMatches(ed);
+    SaveAs(ed);
   } else {
+    s.FileName = s.EntryText;
     s.StatusMessage = LoadIcon(ed);
-    s.PreviewShown = true;
-    s.SketchMode = false;
-    if (!LoadSucceeded(s.StatusMessage)) {
-      s.SketchMode = true;
-      s.PreviewShown = false;
-      CatchAllHandler([&] { ResetPalette(ed); });
-    }
+    ModeAfterLoad(ed, RefusedLoadPalette::Reset);
     NoteFileMatches(ed);
     CatchAllHandler([&] { DrawPalettePanel(ed); });
     CatchAllHandler([&] { DrawPreviewPanel(ed); });

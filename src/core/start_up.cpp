@@ -1,5 +1,6 @@
 #include "core/start_up.h"
 
+#include "commands/after_load.h"
 #include "core/main_loop.h"
 #include "imagefiles/icon_reader.h"
 #include "model/coords.h"
@@ -56,10 +57,7 @@ void StartUp(Editor& ed) {
       ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : InterruptedSaves{};
   s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
   s.StatusMessage = LoadIcon(ed);
-  if (!LoadSucceeded(s.StatusMessage)) {
-    s.SketchMode = true;
-    s.PreviewShown = false;
-  }
+  ModeAfterLoad(ed, RefusedLoadPalette::AsLeft);
   if (std::string alert = InterruptedSavesAlert(saves); !alert.empty()) s.StatusMessage = alert;
   InitMouse(ed);
   s.SelectedChannel = "";

@@ -25,6 +25,7 @@ struct EditorState {
   int CurrentColour = 15;
   int TransparentDisplayColour = 0;
   bool MatrixOut = false;
+  bool MatrixEverOut = false;  // the title's first-screen cue has done its work
   bool PaletteOut = true;
   bool MenuOut = false;
   bool PreviewShown = true;
@@ -52,7 +53,7 @@ struct EditorState {
   std::string FileName;
   std::string KeyText;
   std::string ProductName = "Tesselyn";
-  std::string VersionText = "1.27";
+  std::string VersionText = TESSELYN_VERSION;
   std::string AuthorCredit;
   std::string ContactAddress;
 };

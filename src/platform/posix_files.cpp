@@ -16,21 +16,6 @@
 #include "platform/posix_io.h"
 #include "platform/save_record.h"
 
-std::string HostPath(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (c == '\\') {
-      out += '/';
-    } else if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 namespace {
 
 bool Usable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
@@ -177,7 +162,7 @@ WriteOutcome CreateFile(const SaveTarget& target, const uint8_t* data, size_t co
 }  // namespace
 
 int PosixFiles::OpenForReading(const std::string& name) {
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   if (!Usable(path)) return -1;
   SaveTarget target;
   if (ResolveTarget(path, target) == OsError::None) {
@@ -194,14 +179,14 @@ int PosixFiles::OpenForReading(const std::string& name) {
 }
 
 FileKind PosixFiles::KindOf(const std::string& name) {
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   struct stat st {};
   if (!Usable(path) || ::stat(path.c_str(), &st) != 0) return FileKind::Missing;
   return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   if (!Usable(path)) return WriteOutcome::Failed;
   FileSizeSignalHeld held;
   SaveTarget target;

@@ -7,9 +7,6 @@
 #include "platform/clock.h"
 #include "platform/system_files.h"
 
-// The file-system path for an editor file name.
-std::string HostPath(const std::string& name);
-
 // How a save makes the new file before it takes the old one's place.
 // Unnamed: a Linux file with no name until it is complete, where the file
 // system has them; Named: always a named file, as elsewhere.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/host_names.h"
 #include "platform/os_files.h"
 #include "platform/save_records.h"
 
@@ -19,6 +20,9 @@ class SystemFiles : public Files {
   void ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) override;
   void Close(int handle) override;
   InterruptedSaves FinishInterruptedSaves() override;
+
+  // Paths the system gave, which names shown with "?" still open.
+  HostNames hostNames;
 
  protected:
   // A handle for the opened file.

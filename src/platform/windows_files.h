@@ -6,9 +6,6 @@
 #include "platform/clock.h"
 #include "platform/system_files.h"
 
-// The Windows path for an editor file name.
-std::wstring HostPath(const std::string& name);
-
 // The names a save gives its temporary files: this prefix, the process id,
 // "-" and six letters. A save removes those of processes no longer running.
 constexpr wchar_t WindowsTemporaryPrefix[] = L".tesselyn-";

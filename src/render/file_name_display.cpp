@@ -1,12 +1,15 @@
 #include "render/file_name_display.h"
 
 #include "model/history.h"
+#include "render/bottom_row.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
 
 namespace {
 
 const std::string Marker = "...\\";
+// The first screen shows only the about panel; the title says where to go.
+const std::string FirstScreenCue = "Press F1 for help, the arrow at the top right for the grid";
 
 // Only A..Z change: the name's other bytes are shown as they are.
 std::string AsciiLower(std::string s) {
@@ -50,11 +53,18 @@ std::string WindowTitle(const Editor& ed) {
   // Nothing on the Sketch Pad is ever saved.
   if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
   const std::string file = FilePartOf(s.FileName);
-  if (!Unsaved(ed.history)) return file.empty() ? s.ProductName : file + " - " + s.ProductName;
+  if (!Unsaved(ed.history)) {
+    if (!file.empty()) return file + " - " + s.ProductName;
+    return s.MatrixEverOut ? s.ProductName : FirstScreenCue + " - " + s.ProductName;
+  }
   return (file.empty() ? "Blank Icon" : file) + " * - " + s.ProductName;
 }
 
-void ShowTitle(Editor& ed) { ed.io.display->SetTitle(WindowTitle(ed)); }
+void ShowTitle(Editor& ed) {
+  if (ed.state.MatrixOut) ed.state.MatrixEverOut = true;
+  ed.io.display->SetTitle(WindowTitle(ed));
+  ed.io.display->SetFileName(ed.state.SketchMode ? std::string() : FilePartOf(ed.state.FileName));
+}
 
 void ShowFileName(Editor& ed) {
   const EditorState& s = ed.state;
@@ -63,11 +73,9 @@ void ShowFileName(Editor& ed) {
   FilledBox(ed, -13, 34.5, 45, 34.55, 0);
   Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);
   Line(ed, -13, 34.55, 45, 34.55, Fg, 0x5555);
-  // All 80 columns: a full-width name would otherwise leave its last
-  // character behind under a shorter one.
-  PrintAt(ed, 30, 1, std::string(FileNameLineWidth, ' '));
+  ClearBottomRow(ed);
   if (s.SketchMode) return;
-  PrintAt(ed, 30, 1, ShortenedFileName(s.FileName));
+  PrintOnBottomRow(ed, 1, ShortenedFileName(s.FileName));
   if (s.MatrixOut) {
     std::string title = FilePartOf(s.FileName);
     if (title.empty()) title = " Blank Icon";

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "codecs/png_encoder.h"
 #include "imagefiles/icon_reader.h"
+#include "platform/keyboard.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/failing_display.h"
@@ -57,7 +59,7 @@ struct SaveIconTest : ::testing::Test {
   }
   std::string Save(const std::string& name) {
     s.FileName = name;
-    return SaveIcon(rig.ed);
+    return SaveIcon(rig.ed).message;
   }
   std::string BottomRow() const { return ReadScreenText(rig.hp.screen, 30, 1, 80); }
 };
@@ -125,13 +127,29 @@ TEST_F(SaveIconTest, TheQuestionTakesThreeFormsByLength) {
   }
 }
 
-TEST_F(SaveIconTest, OnlyNCancels) {
+// Esc and the editor's command keys, pressed by habit, keep the old file.
+TEST_F(SaveIconTest, NEscAndCommandKeysCancel) {
   struct Case {
     std::string key;
     bool cancels;
   };
-  const Case cases[] = {{"n", true},   {"N", true},     {"y", false}, {"Y", false},
-                        {"\r", false}, {"\x1b", false}, {"x", false}, {std::string("\0H", 2), false}};
+  const Case cases[] = {{"n", true},
+                        {"N", true},
+                        {"\x1b", true},  // Esc
+                        {"\x1a", true},  // Ctrl+Z
+                        {"\x19", true},  // Ctrl+Y
+                        {CtrlShiftZKey, true},
+                        {"\x07", true},                 // F1
+                        {std::string("\0<", 2), true},  // F2
+                        {std::string("\0D", 2), true},  // F10
+                        {std::string("\0H", 2), true},  // an arrow
+                        {"\x13", true},                 // Ctrl+S again
+                        {"\b", true},
+                        {"y", false},
+                        {"Y", false},
+                        {"\r", false},
+                        {" ", false},
+                        {"x", false}};
   const std::string name = folder / "old.ico";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
@@ -240,6 +258,22 @@ TEST_F(SaveIconTest, TheNamesEndingChoosesTheKindOfFile) {
 
 // A save that cannot be done says so, changes nothing in the editor and
 // leaves the old file, if any, as it was.
+// The question is asked but no key can be read: the file is kept.
+TEST_F(SaveIconTest, AnOverwriteQuestionNoKeyAnswersKeepsTheFile) {
+  struct FailingKeyboard : Keyboard {
+    void BindHelpKey() override {}
+    bool KeyWaiting() override { return false; }
+    std::string ReadKey() override { return ""; }
+    std::string WaitKey() override { throw std::runtime_error("no keyboard"); }
+  } failing;
+  const std::string name = folder / "kept.ico";
+  WriteFile(name, Bytes{1, 2, 3});
+  rig.ed.io.keyboard = &failing;
+  EXPECT_EQ(Save(name), "Cancelled");
+  EXPECT_EQ(ReadFile(name), (Bytes{1, 2, 3}));
+  EXPECT_EQ(BottomRow(), std::string(80, ' '));
+}
+
 struct FailedSaveTest : SaveIconTest {
   void ExpectFailure(const std::string& name, const std::string& expected) {
     IconImage icon = rig.ed.icon;

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/app_icon.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/key_texts.h"
 
 namespace {
@@ -55,11 +57,12 @@ SdlPlatform::SdlPlatform(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  // The editor's names are Latin-1; a character it cannot hold shows as "?".
-  // They separate folders with "\" (which opens as "/"), so a path given
-  // here is shown and split the way a typed one is.
-  commandTail_ = Latin1FromUtf8(tail, '?');
-  std::replace(commandTail_.begin(), commandTail_.end(), '/', '\\');
+  // The editor's names are Latin-1 and separate folders with "\", so a path
+  // given here is shown and split the way a typed one is ("?" for what the
+  // screen cannot show); the files layer keeps the real one to open.
+  GivenPath given = GivenPathFromArgument(tail);
+  commandTail_ = given.shown;
+  files_.hostNames.given.push_back(std::move(given));
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -368,7 +371,7 @@ std::string SdlPlatform::ReadKey() {
 
 std::string SdlPlatform::WaitKey() {
   Present();
-  if (!videoStarted_) return "\x1b";
+  if (!videoStarted_) return EscKey;
   waitingForKey_ = true;
   DrainEvents();
   while (!HasKey()) WaitForEvents();
