@@ -114,11 +114,8 @@ LoadedPicture Refused(bool tooBig) { return Refusal(tooBig ? TooBig : NotRecogni
 
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
   std::vector<uint8_t> bytes;
-  PngPicture png;
   if (!ReadWhole(files, handle, length, bytes)) return Refusal(TooBig);
-  PngOutcome outcome = DecodePng(Span(bytes), png);
-  if (outcome != PngOutcome::Decoded) return Refused(outcome == PngOutcome::TooBig);
-  return TakePng(png, palette, "PNG file", "PNG file loaded successfully");
+  return ReadPngBytes(Span(bytes), palette);
 }
 
 LoadedPicture ReadIcnsFile(Files& files, int handle, int64_t length, const Palette& palette) {
@@ -256,6 +253,13 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
 }
 
 }  // namespace
+
+LoadedPicture ReadPngBytes(ByteSpan bytes, const Palette& palette) {
+  PngPicture png;
+  PngOutcome outcome = DecodePng(bytes, png);
+  if (outcome != PngOutcome::Decoded) return Refused(outcome == PngOutcome::TooBig);
+  return TakePng(png, palette, "PNG file", "PNG file loaded successfully");
+}
 
 LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette) {
   int64_t length = files.Length(handle);

@@ -9,6 +9,9 @@
 #include "commands/file_entry.h"
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
+#include "commands/selection_commands.h"
+#include "commands/tool_actions.h"
+#include "commands/tool_keys.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
 #include "platform/key_codes.h"
@@ -111,6 +114,10 @@ Flow CloseRequest(Editor& ed) {
 // change is whole before it is taken back.
 bool UndoRedoKey(Editor& ed, const std::string& key) {
   if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
+  // A shape being dragged and the selection describe the picture the
+  // exchange replaces.
+  AbandonPress(ed);
+  PutDownSelection(ed);
   return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
 }
 
@@ -140,6 +147,8 @@ Flow HandleKeyText(Editor& ed) {
              CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
     CatchAllHandler([&] { DismissAlert(ed); });
+  } else if (const ToolKeyOutcome tool = ToolKey(ed, key); tool != ToolKeyOutcome::NotMine) {
+    consumed = tool == ToolKeyOutcome::Done;
   } else if (key == EscKey) {
     s.KeyText = "";
     return QuitCommand(ed);
@@ -155,6 +164,7 @@ Flow HandleKeyText(Editor& ed) {
   } else if (IsUndoRedoKey(key) && s.EntryMode.empty()) {
     consumed = UndoRedoKey(ed, key);
   } else if (IsPictureCommandKey(key) && s.EntryMode.empty()) {
+    AbandonPress(ed);
     consumed = PictureCommand(ed, key);
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
     SelectChannel(ed, upper);

@@ -41,6 +41,8 @@ std::string WriteFailureReason(WriteOutcome outcome) {
       return "not a regular file";
     case WriteOutcome::NoSaveRecord:
       return "state folder not writable";
+    case WriteOutcome::StateFolderFull:
+      return "state folder full";
     case WriteOutcome::NotPutBack:
       return "old file not put back";
     default:

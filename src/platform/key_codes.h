@@ -22,11 +22,15 @@ inline const std::string BlankKey = " ";
 inline const std::string DeleteKey = std::string("\0\x53", 2);
 // F1 once the help key is bound (before that, the extended F1).
 inline const std::string HelpKey = "\x07";
-inline const std::string LoadKey = "\x0c";    // Ctrl+L
-inline const std::string SaveKey = "\x13";    // Ctrl+S
-inline const std::string ExportKey = "\x05";  // Ctrl+E
-inline const std::string UndoKey = "\x1a";    // Ctrl+Z
-inline const std::string RedoKey = "\x19";    // Ctrl+Y
+inline const std::string LoadKey = "\x0c";       // Ctrl+L
+inline const std::string SaveKey = "\x13";       // Ctrl+S
+inline const std::string ExportKey = "\x05";     // Ctrl+E
+inline const std::string UndoKey = "\x1a";       // Ctrl+Z
+inline const std::string RedoKey = "\x19";       // Ctrl+Y
+inline const std::string SelectAllKey = "\x01";  // Ctrl+A
+inline const std::string CopyKey = "\x03";       // Ctrl+C
+inline const std::string CutKey = "\x18";        // Ctrl+X
+inline const std::string PasteKey = "\x16";      // Ctrl+V
 // Ctrl+Shift+Z, which the keyboard's own codes cannot tell from Ctrl+Z.
 inline const std::string CtrlShiftZKey = std::string("\0\xFE", 2);
 // Delivered as a key when the user asks the window to close; never typed.
