@@ -257,6 +257,8 @@ def command_line(tesselyn, work):
     os.close(terminal)
     if result.returncode != 0 or "] 2/2" not in bar or result.stdout.count(b"Export complete") != 2:
         raise Failure("no progress bar on a terminal: %r" % bar)
+    if b"no FILE" not in run([tesselyn, "export"], expect=2).stderr:
+        raise Failure("export without a FILE does not say so")
     if b"--sizes" not in run([tesselyn, "export", "--help"]).stdout:
         raise Failure("--help does not explain the options")
 

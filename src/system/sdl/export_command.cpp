@@ -259,8 +259,8 @@ void ShowProgress(size_t done, size_t total) {
 
 }  // namespace
 
-// "export" alone stays the name of a file to open (export.ico).
-bool IsExportCommand(int argc, char** argv) { return argc >= 3 && std::strcmp(argv[1], "export") == 0; }
+// A file named export.ico still opens as "tesselyn export.ico" or "./export".
+bool IsExportCommand(int argc, char** argv) { return argc >= 2 && std::strcmp(argv[1], "export") == 0; }
 
 int RunExportCommand(int argc, char** argv) {
   UseParentConsole();
