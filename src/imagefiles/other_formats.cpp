@@ -120,7 +120,9 @@ bool Describe(ByteSpan head, size_t entrySize, size_t index, Candidate& c, bool&
     return true;
   }
   DibInfo info;
-  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return false;
+  if (!ReadDibInfo(head, entrySize, info)) return false;
+  tooBig |= info.tooBig;
+  if (!info.decodable) return false;
   c = {index, info.width, info.height, info.bits, false};
   return true;
 }
@@ -176,12 +178,22 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
+// A bitmap whose entry understates its size, as some writers' do, is read
+// as far as its header says, where that lies inside the file.
+void WidenToHeader(ByteSpan head, int64_t length, Entry& e) {
+  if (HasPngSignature(head)) return;
+  uint64_t needed = DibExtent(head, e.size), room = uint64_t(length) - e.offset;
+  if (needed > e.size) e.size = uint32_t(std::min(needed, room));
+}
+
 // The images that can be decoded, best first, judged by their first bytes.
-std::vector<Candidate> RankImages(Files& files, int handle, const std::vector<Entry>& entries, bool& tooBig) {
+std::vector<Candidate> RankImages(Files& files, int handle, int64_t length, std::vector<Entry>& entries,
+                                  bool& tooBig) {
   std::vector<Candidate> candidates;
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::vector<uint8_t> head =
-        ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
+    std::vector<uint8_t> head = ReadBytes(files, handle, entries[i].offset,
+                                          size_t(std::min<int64_t>(PeekBytes, length - entries[i].offset)));
+    WidenToHeader(Span(head), length, entries[i]);
     Candidate c;
     if (entries[i].size > LargestRead) {
       tooBig = true;
@@ -215,7 +227,7 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
   if (!ReadEntries(files, handle, length, count, entries)) return Refusal(NotRecognized);
 
   bool tooBig = false;
-  std::vector<Candidate> candidates = RankImages(files, handle, entries, tooBig);
+  std::vector<Candidate> candidates = RankImages(files, handle, length, entries, tooBig);
   const std::string kind = type == CursorType ? "Cursor" : "Icon";
   for (size_t t = 0; t < candidates.size() && t < MostTries; ++t) {
     const Candidate& c = candidates[t];
