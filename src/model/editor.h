@@ -8,6 +8,7 @@
 
 #include "model/history.h"
 #include "model/picture.h"
+#include "model/sketch_strokes.h"
 #include "platform/platform.h"
 
 struct MouseState {
@@ -83,6 +84,7 @@ struct Editor {
   PointerSprite sprite;
   GraphicsState gfx;
   History history;
+  SketchStrokes sketch;
 };
 
 // The picture the editor holds, for the encoders.
