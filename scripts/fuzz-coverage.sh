@@ -24,10 +24,10 @@ while IFS= read -r source; do
   object="$out/obj/$(echo "${source#src/}" | tr '/' '_').o"
   objects+=("$object")
   "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object" &
-done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -name 'windows_*' | sort)
+done < <({ find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -path 'src/system/*' -not -name 'windows_*'; echo tests/support/headless_platform.cpp; echo tests/support/png_writer.cpp; } | sort)
 wait
 "$cxx" "${flags[@]}" -fsanitize=fuzzer tests/fuzz/load_icon_fuzzer.cpp "${objects[@]}" -lpng -lz -o "$out/fuzzer"
 
 LLVM_PROFILE_FILE="$out/run.profraw" "$out/fuzzer" -runs=0 "${corpora[@]}" >"$out/run.log" 2>&1
 "$profdata" merge -sparse "$out/run.profraw" -o "$out/run.profdata"
-"$cov" report "$out/fuzzer" -instr-profile="$out/run.profdata" src/imagefiles
+"$cov" report "$out/fuzzer" -instr-profile="$out/run.profdata" src/codecs src/imagefiles

@@ -39,7 +39,7 @@ while IFS= read -r source; do
     wait "${pids[0]}" || failed=1
     pids=("${pids[@]:1}")
   fi
-done < <(find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -name 'windows_*' | sort)
+done < <({ find src -name '*.cpp' -not -path 'src/platform/sdl/*' -not -path 'src/platform/web/*' -not -path 'src/system/*' -not -name 'windows_*'; echo tests/support/headless_platform.cpp; echo tests/support/png_writer.cpp; } | sort)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 if [ "$failed" -ne 0 ]; then
   echo "fuzz.sh: the editor's code did not build" >&2

@@ -4,6 +4,7 @@
 "use strict";
 (function () {
   const store = window.TesselynStore;
+  const screen = window.TesselynScreen;
   const folder = "/tesselyn";
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
@@ -18,11 +19,11 @@
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
-    const most = Math.min(w / 640, h / 480);
+    const most = Math.min(w / screen.width, h / screen.height);
     const whole = Math.floor(most);
     const scale = whole >= 1 && whole >= 0.75 * most ? whole : most;
-    canvas.style.width = Math.max(1, Math.floor(640 * scale)) / ratio + "px";
-    canvas.style.height = Math.max(1, Math.floor(480 * scale)) / ratio + "px";
+    canvas.style.width = Math.max(1, Math.floor(screen.width * scale)) / ratio + "px";
+    canvas.style.height = Math.max(1, Math.floor(screen.height * scale)) / ratio + "px";
   }
   window.addEventListener("resize", fit);
   fit();
@@ -222,7 +223,7 @@
     store.link(path, handle);
     showOnDisk(name);
     say(name === file.name ? "" : `"${file.name}" is named "${name}" here.`);
-    return typeEntry(12, name, true);
+    return typeEntry(screen.keys.load, name, true);
   }
   async function pick(choose) {
     if (!editorRunning()) return null;
@@ -240,7 +241,8 @@
     });
     document.getElementById("save-disk").addEventListener("click", async () => {
       const shown = document.title.replace(/ - Tesselyn$/, "");
-      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      // Titles without a file (the first screen's cue, the Sketch Pad) hold no ".".
+      const suggestedName = shown.includes(".") ? shown : "icon.ico";
       const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
       if (!handle) return;
       const name = typeableName(handle.name);
@@ -250,7 +252,7 @@
       try { Module.FS.unlink(path); } catch (e) {}
       store.link(path, handle, true);
       showOnDisk(name);
-      typeEntry(19, name, true);
+      typeEntry(screen.keys.save, name, true);
     });
   }
   // Files the system opens with the installed app.

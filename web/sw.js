@@ -4,8 +4,8 @@
 // cannot.
 "use strict";
 const CACHE = "tesselyn";
-const NEEDED = ["./", "index.html", "tesselyn.css", "page.js", "store.js", "tesselyn.js", "tesselyn.wasm",
-  "manifest.webmanifest", "favicon.ico"];
+const NEEDED = ["./", "index.html", "tesselyn.css", "screen.js", "page.js", "store.js", "tesselyn.js",
+  "tesselyn.wasm", "manifest.webmanifest", "favicon.ico"];
 const WANTED = ["icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {

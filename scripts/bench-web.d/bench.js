@@ -201,7 +201,7 @@ async function main() {
   const rows = [];
   const sum = {raw: 0, gzip: 0, brotli: 0}, program = {raw: 0, gzip: 0, brotli: 0};
   // What the first load of the page fetches.
-  for (const name of ["tesselyn.js", "tesselyn.wasm", "index.html", "page.js", "store.js", "tesselyn.css",
+  for (const name of ["tesselyn.js", "tesselyn.wasm", "index.html", "screen.js", "page.js", "store.js", "tesselyn.css",
     "favicon.ico", "manifest.webmanifest"]) {
     const data = fs.readFileSync(path.join(site, name));
     const sizes = {raw: data.length, gzip: zlib.gzipSync(data, {level: 9}).length,

@@ -46,6 +46,25 @@ else()
   else()
     message(STATUS "firefox-esr not found: the browser tests run in Chromium only")
   endif()
+  # The sessions again on the page whose wasm traps when a wait starts under
+  # a function never_waits.txt names (scripts/build-web.sh builds both).
+  set(checked_site ${PROJECT_SOURCE_DIR}/build-web/site-checked)
+  if(EXISTS ${checked_site}/tesselyn.wasm)
+    foreach(case web_test:session web_test:files web_test:keys app_test:list app_test:disk)
+      string(REPLACE ":" ";" parts ${case})
+      list(GET parts 0 file)
+      list(GET parts 1 name)
+      add_test(NAME web_waits_${name}
+               COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/${file}.js --site ${checked_site}
+                       --replay $<TARGET_FILE:replay_session> --python "${web_python}" --case ${name})
+      set_tests_properties(web_waits_${name} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+    endforeach()
+    add_test(NAME web_waits_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js
+                                         --site ${checked_site} --replay $<TARGET_FILE:replay_session>)
+    set_tests_properties(web_waits_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  else()
+    message(STATUS "No ${checked_site}: never_waits.txt is not checked (scripts/build-web.sh builds it)")
+  endif()
   add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
                                  --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
