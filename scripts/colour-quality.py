@@ -287,7 +287,7 @@ def main():
     parser.add_argument("--probe", default=os.path.join(tools, "icon_probe"))
     parser.add_argument("--reference", default=os.path.join(tools, "colour_reference"),
                         help="with --against-reference: the near-optimal reduction")
-    parser.add_argument("--starts", type=int, default=100, help="the reference's k-means++ starts")
+    parser.add_argument("--starts", type=int, default=200, help="the reference's k-means++ starts")
     parser.add_argument("--worst", type=int, default=0, help="with --against-reference: list the N worst")
     parser.add_argument("--against-reference", action="store_true",
                         help="compare with a many-start k-means on the real pictures instead")
