@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "core/start_up.h"
 #include "support/file_fixture.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 
