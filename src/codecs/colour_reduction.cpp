@@ -228,21 +228,27 @@ void Tally(const std::vector<Point>& points, Clusters& k) {
       for (size_t c = 0; c < 3; ++c) k.centre[j][c] = k.sum[j][c] / k.weight[j];
 }
 
+// The colour whose pixels lie farthest from their centre.
+size_t WorstPoint(const std::vector<Point>& points, const Clusters& k) {
+  size_t worst = 0;
+  double most = -1;
+  for (size_t i = 0; i < points.size(); ++i) {
+    double e = points[i].weight * Distance(points[i].rgb, k.centre[k.of[i]]);
+    if (e > most) {
+      most = e;
+      worst = i;
+    }
+  }
+  return worst;
+}
+
 // An empty cluster moves to the colour that lies farthest from its own.
 bool Reseed(const std::vector<Point>& points, Clusters& k) {
   bool any = false;
   for (size_t j = 0; j < k.free; ++j) {
     if (k.weight[j] > 0) continue;
-    size_t far = 0;
-    double farthest = -1;
-    for (size_t i = 0; i < points.size(); ++i) {
-      double e = points[i].weight * Distance(points[i].rgb, k.centre[k.of[i]]);
-      if (e > farthest) {
-        farthest = e;
-        far = i;
-      }
-    }
-    if (farthest <= 0) return any;
+    size_t far = WorstPoint(points, k);
+    if (Distance(points[far].rgb, k.centre[k.of[far]]) <= 0) return any;
     k.centre[j] = points[far].rgb;
     k.of[far] = j;
     Tally(points, k);
@@ -420,20 +426,6 @@ size_t CheapestCentre(const std::vector<Point>& points, const Clusters& k) {
     loss[own] += points[i].weight * (second - d[own]);
   }
   return size_t(std::min_element(loss.begin(), loss.end()) - loss.begin());
-}
-
-// The colour whose pixels lie farthest from their centre.
-size_t WorstPoint(const std::vector<Point>& points, const Clusters& k) {
-  size_t worst = 0;
-  double most = -1;
-  for (size_t i = 0; i < points.size(); ++i) {
-    double e = points[i].weight * Distance(points[i].rgb, k.centre[k.of[i]]);
-    if (e > most) {
-      most = e;
-      worst = i;
-    }
-  }
-  return worst;
 }
 
 // The clusters with centre c moved to `to`: its points and those nearer

@@ -13,18 +13,23 @@ bool AddSketchLine(SketchStrokes& pad, const SketchLine& line) {
   return starts;
 }
 
-bool TakeBackSketchStroke(SketchStrokes& pad) {
-  if (pad.shown.empty()) return false;
-  pad.undone.push_back(std::move(pad.shown.back()));
-  pad.shown.pop_back();
-  pad.open = false;
+namespace {
+
+bool MoveNewest(std::vector<SketchStroke>& from, std::vector<SketchStroke>& to) {
+  if (from.empty()) return false;
+  to.push_back(std::move(from.back()));
+  from.pop_back();
   return true;
 }
 
-bool RestoreSketchStroke(SketchStrokes& pad) {
-  if (pad.undone.empty()) return false;
-  pad.shown.push_back(std::move(pad.undone.back()));
-  pad.undone.pop_back();
+}  // namespace
+
+bool TakeBackSketchStroke(SketchStrokes& pad) {
   pad.open = false;
-  return true;
+  return MoveNewest(pad.shown, pad.undone);
+}
+
+bool RestoreSketchStroke(SketchStrokes& pad) {
+  pad.open = false;
+  return MoveNewest(pad.undone, pad.shown);
 }
