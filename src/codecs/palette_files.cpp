@@ -43,10 +43,11 @@ struct LineReader {
   std::string Problem(const char* what) const { return "line " + std::to_string(number) + ": " + what; }
 };
 
-// The words of a line, as blanks and tabs separate them.
-std::vector<std::string> Words(const std::string& line) {
+// The first `most` words of a line, as blanks and tabs separate them (a
+// colour's name after its levels may be as long as the file).
+std::vector<std::string> Words(const std::string& line, size_t most) {
   std::vector<std::string> words;
-  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos;
+  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos && words.size() < most;
        start = line.find_first_not_of(" \t", start)) {
     size_t end = std::min(line.find_first_of(" \t", start), line.size());
     words.push_back(line.substr(start, end - start));
@@ -57,7 +58,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // "R G B" and anything after (a GIMP colour's name); each 0..255.
 bool ReadLevels(const std::string& line, PaletteColour& colour) {
-  std::vector<std::string> words = Words(line);
+  std::vector<std::string> words = Words(line, 3);
   if (words.size() < 3) return false;
   for (size_t i = 0; i < 3; ++i) {
     const std::string& word = words[i];

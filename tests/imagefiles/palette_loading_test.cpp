@@ -31,6 +31,8 @@ TEST(PaletteLoading, FilesUpToSixteenMebibytesLoad) {
     std::string text = "102030\n";
     return text + std::string(size - text.size(), '\n');  // blank lines, the worst case for memory
   };
+  std::string manyWords = "GIMP Palette\n16 32 48";
+  while (manyWords.size() + 2 < Limit) manyWords += " x";
   struct Case {
     const char* label;
     std::string text;
@@ -40,6 +42,7 @@ TEST(PaletteLoading, FilesUpToSixteenMebibytesLoad) {
       {"a 70 KB chart", chart, "Palette loaded (16 of 1400 colours)"},
       {"16 MiB", padded(Limit), "Palette loaded (1 colour)"},
       {"one byte more", padded(Limit + 1), "Not a palette file (too long)"},
+      {"a name of eight million words", manyWords, "Palette loaded (1 colour)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
