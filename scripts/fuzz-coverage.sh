@@ -18,7 +18,8 @@ profdata=$(command -v llvm-profdata || command -v llvm-profdata-14)
 cov=$(command -v llvm-cov || command -v llvm-cov-14)
 rm -rf "$out"
 mkdir -p "$out/obj"
-flags=(-std=c++17 -O1 -g -Isrc -Itests -DTESSELYN_FUZZING -fprofile-instr-generate -fcoverage-mapping)
+version=$(sed -n 's/^project(Tesselyn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+flags=(-std=c++17 -O1 -g -Isrc -Itests "-DTESSELYN_VERSION=\"$version\"" -DTESSELYN_FUZZING -fprofile-instr-generate -fcoverage-mapping)
 objects=()
 while IFS= read -r source; do
   object="$out/obj/$(echo "${source#src/}" | tr '/' '_').o"

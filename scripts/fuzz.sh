@@ -19,7 +19,8 @@ mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 
 # TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk
 # CRCs and the zlib Adler-32), so that it reaches the decoders behind them.
-flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -Itests
+version=$(sed -n 's/^project(Tesselyn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -Itests "-DTESSELYN_VERSION=\"$version\""
        -DTESSELYN_FUZZING)
 
 # The editor's code without the window, the browser and the Windows files

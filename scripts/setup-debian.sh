@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev llvm
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 python3-pil python3-brotli icoutils
+  xvfb xauth xdotool xclip imagemagick python3 python3-pil python3-brotli icoutils
   optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
   acl attr strace fusefat dosfstools
   valgrind emscripten chromium firefox-esr dpkg-dev

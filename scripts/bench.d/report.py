@@ -138,6 +138,9 @@ def main():
         % (format(undo_stroke, ","), format(UNDO_STROKE_LIMIT, ","), met(undo_stroke < UNDO_STROKE_LIMIT)))
     add("| undo of a whole-picture step (dearer of a flip and a failed load) | %s instructions "
         "| < the full redraw (%s) | %s |" % (format(undo_whole, ","), format(redraw, ","), met(undo_whole < redraw)))
+    fill = max(counts["tool_FillWholeGrid"][0], counts["tool_FillWholeGridTransparent"][0])
+    add("| a whole-grid fill (dearer of a colour and transparency) | %s instructions "
+        "| < the full redraw (%s) | %s |" % (format(fill, ","), format(redraw, ","), met(fill < redraw)))
     add("| an idle pass writes no pixel | test `%s`: %s | passes | %s |"
         % (idle_test, idle_test_result, met(idle_test_result == "passed")))
     idle_ok = idle_cpu is not None and idle_cpu < IDLE_CPU_LIMIT_MS and idle_wake == 0
@@ -257,6 +260,25 @@ def main():
                 "savepng", "undo_stroke", "undo_flip", "undo_load"):
         n, where, function = counts[key]
         add("| %s | %s | `%s` | `%s` |" % (names[key], format(n, ","), where, function))
+    add("")
+    add("## The drawing tools (callgrind)")
+    add("")
+    add("Each a whole gesture, press to release (the shapes dragged through a middle cell), on an icon "
+        "mixing all colours with transparent cells, every panel out; beside one paint step (%s and %s "
+        "instructions, solid and transparent) and one full redraw (%s)."
+        % (format(counts["paint"][0], ","), format(counts["paint_transparent"][0], ","), format(redraw, ",")))
+    add("")
+    add("| gesture | instructions | benchmark |")
+    add("|---|---|---|")
+    tools = {"Line": "line, 32 cells", "LineMirrored": "line, 16 cells, and its mirror image",
+             "Box": "box outline, 28 x 28", "FilledBox": "filled box, 28 x 28", "Ellipse": "ellipse, 32 x 32",
+             "FilledEllipse": "filled ellipse, 32 x 32", "FillWholeGrid": "fill of the whole grid, a colour",
+             "FillWholeGridTransparent": "fill of the whole grid, transparency",
+             "SwapAllCells": "colour swap over all 1,024 cells",
+             "PasteWholeGrid": "paste of a 32 x 32 picture from the clipboard's text"}
+    for key, label in tools.items():
+        n, where, function = counts["tool_" + key]
+        add("| %s | %s | `%s` |" % (label, format(n, ","), where))
     add("")
     add("## Google Benchmark (wall and CPU time per iteration)")
     add("")

@@ -90,21 +90,7 @@ void TakePngHotSpot(const PngPicture& png, LoadedPicture& p) {
 LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
   if (length > LargestRead) return Refusal(TooBig);
   std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
-  PngPicture png;
-  PngOutcome outcome = DecodePng(Span(bytes), png);
-  if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
-  if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
-  const char* message = "PNG file loaded successfully";
-  LoadedPicture p;
-  p.palette = palette;
-  if (TakeIndexedPicture(png, p.icon, p.palette)) {
-    p.loaded = true;
-    p.message = message;
-  } else {
-    p = FromImage(png.rgba, palette, "PNG file", message);
-  }
-  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
-  return p;
+  return ReadPngBytes(Span(bytes), palette);
 }
 
 // What an entry's first bytes say; false for one that cannot be decoded.
@@ -242,6 +228,24 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
 }
 
 }  // namespace
+
+LoadedPicture ReadPngBytes(ByteSpan bytes, const Palette& palette) {
+  PngPicture png;
+  PngOutcome outcome = DecodePng(bytes, png);
+  if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
+  if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
+  const char* message = "PNG file loaded successfully";
+  LoadedPicture p;
+  p.palette = palette;
+  if (TakeIndexedPicture(png, p.icon, p.palette)) {
+    p.loaded = true;
+    p.message = message;
+  } else {
+    p = FromImage(png.rgba, palette, "PNG file", message);
+  }
+  if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
+  return p;
+}
 
 LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette) {
   int64_t length = files.Length(handle);

@@ -8,8 +8,12 @@
 #include "commands/file_entry.h"
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
+#include "commands/selection_commands.h"
+#include "commands/tool_actions.h"
+#include "commands/tool_keys.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
@@ -18,17 +22,6 @@
 #include "render/pointer.h"
 
 namespace {
-
-const std::string EscKey = "\x1b";
-const std::string EnterKey = "\r";
-const std::string BlankKey = " ";
-const std::string BackspaceKey = "\b";
-const std::string DeleteKey = std::string("\0S", 2);
-const std::string LoadKey = "\x0c";
-const std::string SaveKey = "\x13";
-const std::string HelpKey = "\x07";
-const std::string UndoKey = "\x1a";  // Ctrl+Z
-const std::string RedoKey = "\x19";  // Ctrl+Y
 
 constexpr double BeepHertz = 500;
 constexpr double BeepSeconds = 1.0 / 18.2 / 2;  // half a timer tick
@@ -112,6 +105,10 @@ Flow CloseRequest(Editor& ed) {
 // change is whole before it is taken back.
 bool UndoRedoKey(Editor& ed, const std::string& key) {
   if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
+  // A shape being dragged and the selection describe the picture the
+  // exchange replaces.
+  AbandonPress(ed);
+  PutDownSelection(ed);
   return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
 }
 
@@ -139,6 +136,8 @@ Flow HandleKeyText(Editor& ed) {
   } else if (!s.EntryMode.empty() && CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
     CatchAllHandler([&] { DismissAlert(ed); });
+  } else if (const ToolKeyOutcome tool = ToolKey(ed, key); tool != ToolKeyOutcome::NotMine) {
+    consumed = tool == ToolKeyOutcome::Done;
   } else if (key == EscKey) {
     s.KeyText = "";
     return QuitCommand(ed);
@@ -152,6 +151,7 @@ Flow HandleKeyText(Editor& ed) {
   } else if (IsUndoRedoKey(key) && s.EntryMode.empty()) {
     consumed = UndoRedoKey(ed, key);
   } else if (IsPictureCommandKey(key) && s.EntryMode.empty()) {
+    AbandonPress(ed);
     consumed = PictureCommand(ed, key);
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
     SelectChannel(ed, upper);

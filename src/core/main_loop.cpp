@@ -69,6 +69,7 @@ Flow LoopPass(Editor& ed) {
   }
 
   Flow flow = Flow::Continue;
+  if (s.ButtonHeld) CatchAllHandler([&] { ReleaseStep(ed); });
   CatchAllHandler([&] { flow = ReleaseActions(ed); });
   if (ed.history.baseline) CatchAllHandler([&] { EndChange(ed); });
   return flow;

@@ -1,8 +1,10 @@
 #include "render/file_name_display.h"
 
 #include "model/history.h"
+#include "render/bottom_row.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
+#include "render/tool_label.h"
 
 namespace {
 
@@ -48,6 +50,18 @@ std::string ShortenedFileName(const std::string& fileName) {
 }
 
 std::string WindowTitle(const Editor& ed) {
+  const std::string label = ToolLabel(ed);
+  std::string title = FileTitle(ed);
+  if (label.empty()) return title;
+  // The tool goes before the product's name, which ends the title.
+  const std::string& product = ed.state.ProductName;
+  if (title.size() < product.size() || title.compare(title.size() - product.size(), product.size(), product) != 0)
+    return title + " (" + label + ")";
+  title.resize(title.size() - product.size());
+  return title + label + " - " + product;
+}
+
+std::string FileTitle(const Editor& ed) {
   const EditorState& s = ed.state;
   // Nothing on the Sketch Pad is ever saved.
   if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
@@ -62,6 +76,7 @@ std::string WindowTitle(const Editor& ed) {
 void ShowTitle(Editor& ed) {
   if (ed.state.MatrixOut) ed.state.MatrixEverOut = true;
   ed.io.display->SetTitle(WindowTitle(ed));
+  ed.io.display->SetFileName(ed.state.SketchMode ? std::string() : FilePartOf(ed.state.FileName));
 }
 
 void ShowFileName(Editor& ed) {
@@ -71,11 +86,11 @@ void ShowFileName(Editor& ed) {
   FilledBox(ed, -13, 34.5, 45, 34.55, 0);
   Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);
   Line(ed, -13, 34.55, 45, 34.55, Fg, 0x5555);
-  // All 80 columns: a full-width name would otherwise leave its last
-  // character behind under a shorter one.
-  PrintAt(ed, 30, 1, std::string(FileNameLineWidth, ' '));
+  ClearBottomRow(ed);
   if (s.SketchMode) return;
-  PrintAt(ed, 30, 1, ShortenedFileName(s.FileName));
+  const std::string name = ShortenedFileName(s.FileName);
+  PrintOnBottomRow(ed, 1, name);
+  ShowToolLabel(ed, name.size());
   if (s.MatrixOut) {
     std::string title = FilePartOf(s.FileName);
     if (title.empty()) title = " Blank Icon";

@@ -5,8 +5,8 @@
 #include "commands/alerts.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
-#include "session.h"
 #include "support/failing_display.h"
+#include "support/session.h"
 
 namespace {
 
@@ -169,12 +169,12 @@ TEST(KeyCommands, UnusedKeysBeepAndChangeNothing) {
       {"F2", F2, 4},
       {"R with transparency current", "R", -1},
       {"b with transparency current", "b", -1},
-      {"letter", "x", 4},
+      {"letter", "q", 4},
       {"Delete without a channel", Delete, 4},
       {"Enter without an alert", "\r", 4},
       {"blank without an alert", " ", 4},
       {"Backspace without an entry", "\b", 4},
-      {"Ctrl+A", "\x01", 4},
+      {"Ctrl+B", "\x02", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

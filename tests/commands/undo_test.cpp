@@ -9,8 +9,8 @@
 #include "render/palette_programming.h"
 #include "render/pointer.h"
 #include "render/screen_layout.h"
-#include "session.h"
 #include "support/picture_equality.h"
+#include "support/session.h"
 
 namespace {
 

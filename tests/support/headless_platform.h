@@ -15,7 +15,8 @@ class HeadlessPlatform : public Display,
                          public Keyboard,
                          public Clock,
                          public Tone,
-                         public Process {
+                         public Process,
+                         public Clipboard {
  public:
   HeadlessPlatform();
   // The services to put into Editor::io.
@@ -23,6 +24,7 @@ class HeadlessPlatform : public Display,
 
   // Display
   void SetTitle(const std::string& text) override { title = text; }
+  void SetFileName(const std::string& name) override { fileName = name; }
   void EnterGraphicsMode() override;
   Raster& Screen() override { return screen; }
   void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -42,6 +44,13 @@ class HeadlessPlatform : public Display,
   double SecondsSinceMidnight() override { return time; }
   void PlayTone(double hertz, double seconds) override { tones.push_back({hertz, seconds}); }
   std::string CommandTail() override { return commandTail; }
+  // Clipboard
+  bool PutText(const std::string& text) override {
+    if (clipboardRefuses) return false;
+    clipboard = {text, {}};
+    return true;
+  }
+  ClipboardContents Contents() override { return clipboard; }
 
   // Scripting. Mouse polls are taken from the queue; when it is empty the
   // last reading repeats.
@@ -64,6 +73,7 @@ class HeadlessPlatform : public Display,
   std::array<ColourRegister, ColourRegisterCount> registers{};
   std::vector<int> registerWrites;  // register numbers in the order written
   std::string title;                // the last SetTitle
+  std::string fileName;             // the last SetFileName
   bool textMode = false;
   std::array<std::array<char, TextModeColumns>, TextModeRows> textCells{};
   int textRow = 1, textColumn = 1;
@@ -86,5 +96,7 @@ class HeadlessPlatform : public Display,
   };
   std::vector<ToneCall> tones;
   std::string commandTail;
+  ClipboardContents clipboard;
+  bool clipboardRefuses = false;
   HostFiles files;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/app_icon.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/key_texts.h"
 
 namespace {
@@ -135,6 +136,7 @@ Platform SdlPlatform::Services() {
   p.tone = this;
   p.files = &files_;
   p.process = this;
+  p.clipboard = this;
   return p;
 }
 
@@ -344,7 +346,9 @@ MouseReading SdlPlatform::ReadMouse() {
     }
   }
   const ScreenPoint p = MouseOnScreen();
-  return readings_.Take(p.x, p.y);
+  MouseReading reading = readings_.Take(p.x, p.y);
+  reading.shift = videoStarted_ && (SDL_GetModState() & KMOD_SHIFT) != 0;
+  return reading;
 }
 
 void SdlPlatform::SetHorizontalRange(int minimum, int maximum) {
@@ -370,7 +374,7 @@ std::string SdlPlatform::ReadKey() {
 
 std::string SdlPlatform::WaitKey() {
   Present();
-  if (!videoStarted_) return "\x1b";
+  if (!videoStarted_) return EscKey;
   waitingForKey_ = true;
   DrainEvents();
   while (!HasKey()) WaitForEvents();
@@ -383,6 +387,22 @@ std::string SdlPlatform::WaitKey() {
   std::string key = *it;
   keys_.erase(it);
   return key;
+}
+
+// ---- Clipboard
+
+bool SdlPlatform::PutText(const std::string& text) {
+  return videoStarted_ && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+ClipboardContents SdlPlatform::Contents() {
+  ClipboardContents contents;
+  if (!videoStarted_ || !SDL_HasClipboardText()) return contents;
+  if (char* text = SDL_GetClipboardText()) {
+    contents.text = text;
+    SDL_free(text);
+  }
+  return contents;
 }
 
 // ---- Tone

@@ -32,6 +32,10 @@ const char* const Usage =
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
     "cell left, right, up, down.\n"
+    "Tools: P pencil, L line, U box, O ellipse (Shift+U, Shift+O filled), F fill,\n"
+    "W colour swap, M select, X mirror. Selection: Ctrl+A all, Ctrl+C copy,\n"
+    "Ctrl+X cut, Ctrl+V paste, Delete clear, Enter put down, Esc drop, F3-F10\n"
+    "turn it. In the help page, PgDn lists them all.\n"
     "\n"
     "The manual: man tesselyn\n";
 
