@@ -41,6 +41,8 @@ std::string FailureMessage(WriteOutcome outcome) {
       return "Save failed: not a regular file";
     case WriteOutcome::NoSaveRecord:
       return "Save failed: state folder not writable";
+    case WriteOutcome::StateFolderFull:
+      return "Save failed: state folder full";
     case WriteOutcome::NotPutBack:
       return "Save failed: old file not put back";
     default:
