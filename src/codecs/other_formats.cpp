@@ -1,6 +1,7 @@
 #include "codecs/other_formats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "codecs/byte_span.h"
@@ -164,11 +165,34 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
-// A bitmap whose entry understates its size, as some writers' do, is read
-// as far as its header says, where that lies inside the file.
-void WidenToHeader(ByteSpan head, int64_t length, Entry& e) {
-  if (HasPngSignature(head)) return;
-  uint64_t needed = DibExtent(head, e.size), room = uint64_t(length) - e.offset;
+// The bytes a PNG image spans, from its signature to the end of its IEND
+// chunk, walked by the chunks' lengths; 0 when that runs past `room` or
+// takes more chunks than any image needs.
+uint64_t PngExtent(Files& files, int handle, uint64_t offset, uint64_t room) {
+  constexpr int MostChunks = 4096;
+  constexpr uint64_t SignatureBytes = 8, ChunkFrame = 12;
+  uint64_t at = SignatureBytes;
+  for (int n = 0; n < MostChunks && at + ChunkFrame <= room; ++n) {
+    uint8_t frame[8];
+    files.ReadAt(handle, int64_t(offset + at), frame, sizeof frame);
+    ByteSpan f{frame, sizeof frame};
+    at += ChunkFrame + f.U32BE(0);
+    if (f.U32BE(4) == 0x49454E44u) return at <= room ? at : 0;  // IEND
+  }
+  return 0;
+}
+
+// An image whose entry understates its size, as some writers' do, is read
+// as far as its header (or a PNG's chunks) says, where that lies inside the
+// file.
+void WidenToImage(Files& files, int handle, ByteSpan head, int64_t length, Entry& e) {
+  uint64_t room = uint64_t(length) - e.offset;
+  if (HasPngSignature(head)) {
+    uint64_t extent = PngExtent(files, handle, e.offset, room);
+    if (extent > e.size) e.size = uint32_t(std::min<uint64_t>(extent, UINT32_MAX));  // past 16 MiB: too big
+    return;
+  }
+  uint64_t needed = DibExtent(head, e.size);
   if (needed > e.size) e.size = uint32_t(std::min(needed, room));
 }
 
@@ -179,7 +203,7 @@ std::vector<Candidate> RankImages(Files& files, int handle, int64_t length, std:
   for (size_t i = 0; i < entries.size(); ++i) {
     std::vector<uint8_t> head = ReadBytes(files, handle, entries[i].offset,
                                           size_t(std::min<int64_t>(PeekBytes, length - entries[i].offset)));
-    WidenToHeader(Span(head), length, entries[i]);
+    WidenToImage(files, handle, Span(head), length, entries[i]);
     Candidate c;
     if (entries[i].size > LargestRead) {
       tooBig = true;

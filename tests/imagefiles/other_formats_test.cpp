@@ -635,6 +635,7 @@ TEST_F(OtherFormatsTest, AnImageLargerThanItsEntrySaysIsReadInsideTheFile) {
   const Bytes cursor = Dib(1, red, NoMask, {0, Red}, 1, 4);
   ASSERT_EQ(cursor.size(), 80u);
   const Bytes deep = Dib(32, [](size_t, size_t) { return 0xFF000000u | Red; });
+  const Bytes redPng = IndexedPng({0xFF000000u | Red}, [](size_t, size_t) { return 0; });
   struct Case {
     const char* label;
     Bytes file;
@@ -650,6 +651,8 @@ TEST_F(OtherFormatsTest, AnImageLargerThanItsEntrySaysIsReadInsideTheFile) {
        "Icon loaded, converted from 32-bit"},
       {"the second of two", understated(IconFile({{1, 4, 0, 0, cursor}, {32, 32, 1, 32, deep}}), 1, 40),
        "Icon loaded, converted from 32-bit"},
+      {"a PNG image said to be 8 bytes", understated(IconFile({{32, 32, 1, 32, redPng}}), 0, 8),
+       "Icon loaded, converted from PNG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
