@@ -1,6 +1,7 @@
 #include "codecs/other_formats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "codecs/byte_span.h"
@@ -143,7 +144,9 @@ bool Describe(ByteSpan head, size_t entrySize, size_t index, Candidate& c, bool&
     return true;
   }
   DibInfo info;
-  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return false;
+  if (!ReadDibInfo(head, entrySize, info)) return false;
+  tooBig |= info.tooBig;
+  if (!info.decodable) return false;
   c = {index, info.width, info.height, info.bits, false};
   return true;
 }
@@ -199,12 +202,45 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
+// The bytes a PNG image spans, from its signature to the end of its IEND
+// chunk, walked by the chunks' lengths; 0 when that runs past `room` or
+// takes more chunks than any image needs.
+uint64_t PngExtent(Files& files, int handle, uint64_t offset, uint64_t room) {
+  constexpr int MostChunks = 4096;
+  constexpr uint64_t SignatureBytes = 8, ChunkFrame = 12;
+  uint64_t at = SignatureBytes;
+  for (int n = 0; n < MostChunks && at + ChunkFrame <= room; ++n) {
+    uint8_t frame[8];
+    files.ReadAt(handle, int64_t(offset + at), frame, sizeof frame);
+    ByteSpan f{frame, sizeof frame};
+    at += ChunkFrame + f.U32BE(0);
+    if (f.U32BE(4) == 0x49454E44u) return at <= room ? at : 0;  // IEND
+  }
+  return 0;
+}
+
+// An image whose entry understates its size, as some writers' do, is read
+// as far as its header (or a PNG's chunks) says, where that lies inside the
+// file.
+void WidenToImage(Files& files, int handle, ByteSpan head, int64_t length, Entry& e) {
+  uint64_t room = uint64_t(length) - e.offset;
+  if (HasPngSignature(head)) {
+    uint64_t extent = PngExtent(files, handle, e.offset, room);
+    if (extent > e.size) e.size = uint32_t(std::min<uint64_t>(extent, UINT32_MAX));  // past 16 MiB: too big
+    return;
+  }
+  uint64_t needed = DibExtent(head, e.size);
+  if (needed > e.size) e.size = uint32_t(std::min(needed, room));
+}
+
 // The images that can be decoded, best first, judged by their first bytes.
-std::vector<Candidate> RankImages(Files& files, int handle, const std::vector<Entry>& entries, bool& tooBig) {
+std::vector<Candidate> RankImages(Files& files, int handle, int64_t length, std::vector<Entry>& entries,
+                                  bool& tooBig) {
   std::vector<Candidate> candidates;
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::vector<uint8_t> head =
-        ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
+    std::vector<uint8_t> head = ReadBytes(files, handle, entries[i].offset,
+                                          size_t(std::min<int64_t>(PeekBytes, length - entries[i].offset)));
+    WidenToImage(files, handle, Span(head), length, entries[i]);
     Candidate c;
     if (entries[i].size > LargestRead) {
       tooBig = true;
@@ -238,7 +274,7 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
   if (!ReadEntries(files, handle, length, count, entries)) return Refusal(NotRecognized);
 
   bool tooBig = false;
-  std::vector<Candidate> candidates = RankImages(files, handle, entries, tooBig);
+  std::vector<Candidate> candidates = RankImages(files, handle, length, entries, tooBig);
   const std::string kind = type == CursorType ? "Cursor" : "Icon";
   for (size_t t = 0; t < candidates.size() && t < MostTries; ++t) {
     const Candidate& c = candidates[t];

@@ -1,7 +1,7 @@
 #include "commands/key_commands.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "commands/alerts.h"
@@ -39,16 +39,6 @@ bool IsOneOf(const std::string& key, std::string_view set) {
 
 int LevelIndex(const std::string& channel) { return channel == "G" ? 1 : channel == "B" ? 2 : 0; }
 
-// With the palette panel in nothing clamps the level, so repeated digits
-// would overflow; hold it at the ends of its type instead.
-int32_t Saturated(int64_t v) {
-  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-  return int32_t(v < lo ? lo : v > hi ? hi : v);
-}
-
-int64_t FloorDiv10(int64_t v) { return v >= 0 ? v / 10 : -((-v + 9) / 10); }
-
 // The markers go, and the selection with them, even where the screen fails.
 void EndChannelEditing(Editor& ed) {
   CatchAllHandler([&] { HidePointer(ed); });
@@ -82,14 +72,16 @@ bool ChannelEditKey(Editor& ed, const std::string& key) {
     if (key == DeleteKey)
       v = 0;
     else if (key == BackspaceKey)
-      v = FloorDiv10(v);
+      v /= 10;
     else if (digit)
       v = v * 10 + (key[0] - '0');
     else if (up)
       v += 1;
     else
       v -= 1;
-    level = Saturated(v);
+    // Held to 0..255 here, once, so that what is programmed, shown and
+    // recorded agree whether or not the palette panel is out.
+    level = int32_t(std::clamp<int64_t>(v, 0, 255));
   }
   // The new level reaches the screen even where the readout fails.
   CatchAllHandler([&] { DrawMixer(ed); });

@@ -55,6 +55,7 @@ Flow LoopPass(Editor& ed) {
     if (!s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     if (s.PointerMoved || !s.ButtonHeld) {
       CatchAllHandler([&] { PaintStep(ed); });
+      CatchAllHandler([&] { CheckLevelChange(ed); });
       s.PointerMoved = false;
     }
     if (!s.ButtonHeld) {

@@ -22,7 +22,10 @@ void SketchStep(Editor& ed) {
   // starts it; its predecessor lies off the pad.
   if (!OnGrid(s.DragPrevX, s.DragPrevY)) return;
   // Colours are taken modulo 16, so transparency draws as 15.
-  Line(ed, s.DragPrevX, s.DragPrevY, s.Mouse.MouseX, s.Mouse.MouseY, s.CurrentColour & 15);
+  const SketchLine line{s.DragPrevX, s.DragPrevY, s.Mouse.MouseX, s.Mouse.MouseY, s.CurrentColour & 15};
+  // A new stroke is a new change: nothing undone before it is redone.
+  if (AddSketchLine(ed.sketch, line)) DropRedoSteps(ed.history);
+  Line(ed, line.x0, line.y0, line.x1, line.y1, line.colour);
 }
 
 // The left button on a cell: a new press starts the tool there; a press that

@@ -8,6 +8,7 @@
 
 #include "model/history.h"
 #include "model/picture.h"
+#include "model/sketch_strokes.h"
 #include "model/tool_state.h"
 #include "platform/platform.h"
 
@@ -87,6 +88,7 @@ struct Editor {
   GraphicsState gfx;
   History history;
   ToolState tools;
+  SketchStrokes sketch;
 };
 
 // The picture the editor holds, for the encoders.

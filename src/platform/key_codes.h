@@ -8,6 +8,8 @@
 namespace ScanCode {
 constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
 constexpr int F11 = 133, F12 = 134;
+// F1 held with Shift, Ctrl or Alt; F2 to F10 follow each in turn.
+constexpr int ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104;
 constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Centre = 76, Right = 77, End = 79, Down = 80,
               PageDown = 81, Insert = 82, Delete = 83;
 }  // namespace ScanCode

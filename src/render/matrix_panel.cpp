@@ -116,6 +116,7 @@ void DrawMatrixMessage(Editor& ed) {
 // frame still leaves the name line and the alert (and its state) in place.
 void DrawMatrixPanel(Editor& ed) {
   HidePointer(ed);
+  ed.sketch = SketchStrokes{};  // the canvas is cleared, and its strokes with it
   FilledBox(ed, -1, -5, 33, 33, 0);
   if (ed.state.MatrixOut) {
     CatchAllHandler([&] { DrawMatrixFrame(ed); });
