@@ -282,7 +282,9 @@
   const codeOf = (key) => (key.length === 1 && /[a-z]/i.test(key) ? "Key" + key.toUpperCase() : key.length === 1 ? "" : key);
   function sendKey(key, ctrl = false) {
     if (!editorRunning()) return;
-    canvas.dispatchEvent(new KeyboardEvent("keydown", {key, code: codeOf(key), ctrlKey: ctrl, bubbles: true, cancelable: true}));
+    const shiftKey = key.length === 1 && key !== key.toLowerCase();
+    canvas.dispatchEvent(new KeyboardEvent("keydown", {key, code: codeOf(key), ctrlKey: ctrl, shiftKey, bubbles: true,
+      cancelable: true}));
   }
   const entry = document.getElementById("entry");
   const entryName = document.getElementById("entry-name");

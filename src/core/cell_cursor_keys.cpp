@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/key_commands.h"
+#include "commands/tool_actions.h"
 #include "core/painting.h"
 #include "model/catch_all.h"
 #include "platform/key_codes.h"
@@ -56,8 +57,9 @@ void StepAtCell(Editor& ed, int x, int y, bool left, bool right, bool held) {
   s.Mouse.MouseY = float(y) + 0.5f;
   s.Mouse.LeftButton = left;
   s.Mouse.RightButton = right;
+  s.Mouse.Shift = false;
   s.ButtonHeld = held;
-  if (left || right) CatchAllHandler([&] { PaintStep(ed); });
+  CatchAllHandler([&] { PaintStep(ed); });
   s.ButtonHeld = wasHeld;
   s.Mouse = pointer;
 }
@@ -115,15 +117,23 @@ bool PaintingByKeys(const EditorState& s) {
 
 }  // namespace
 
-bool ToolTakesTwoPoints(const Editor&) { return false; }
-
-std::string ToolName(const Editor&) { return "pencil"; }
+bool ToolTakesTwoPoints(const Editor& ed) { return IsTwoPointTool(ed); }
 
 void PressAtCell(Editor& ed, int x, int y, bool right) { StepAtCell(ed, x, y, !right, right, false); }
 
-// The pencil and the pick need nothing at the release; the tools that act
-// there take it here, as from the mouse's release.
-void ReleaseAtCell(Editor& ed, int x, int y) { StepAtCell(ed, x, y, false, false, true); }
+// As the main loop's first pass without a button: the tool's release there.
+void ReleaseAtCell(Editor& ed, int x, int y) {
+  EditorState& s = ed.state;
+  const MouseState pointer = s.Mouse;
+  const bool wasHeld = s.ButtonHeld;
+  s.Mouse.MouseX = float(x) + 0.5f;
+  s.Mouse.MouseY = float(y) + 0.5f;
+  s.Mouse.LeftButton = s.Mouse.RightButton = s.Mouse.Shift = false;
+  s.ButtonHeld = true;
+  CatchAllHandler([&] { ReleaseStep(ed); });
+  s.ButtonHeld = wasHeld;
+  s.Mouse = pointer;
+}
 
 bool CellCursorKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
@@ -160,6 +170,8 @@ Flow HandleEditorKey(Editor& ed) {
   // An entry and an alert take Shift+blank as the blank.
   if (s.KeyText == ShiftBlankKey && (!s.EntryMode.empty() || s.AlertState != 0)) s.KeyText = BlankKey;
   const Flow flow = HandleKeyText(ed);
+  // A key that ended the tool's press (another tool, Esc) ends the cursor's.
+  if (!ed.tools.pressed) s.CursorPressed = false;
   // Other keys redraw cells (undo, the picture commands) under the ring.
   if (s.CursorShown && s.SkipRedrawOnce && flow == Flow::Head) {
     CatchAllHandler([&] { DrawCellCursor(ed); });
@@ -170,8 +182,9 @@ Flow HandleEditorKey(Editor& ed) {
 
 void PointerTakesOver(Editor& ed) {
   EditorState& s = ed.state;
+  // The mouse's hand ends a shape the keys began without making it.
   if (s.CursorPressed) {
-    ReleaseAtCell(ed, s.CursorX, s.CursorY);
+    AbandonPress(ed);
     s.CursorPressed = false;
   }
   if (!s.CursorShown) return;

@@ -14,12 +14,10 @@
 Flow HandleEditorKey(Editor& ed);
 // True when the key was one of the keys above and was used.
 bool CellCursorKey(Editor& ed, const std::string& key);
-// The current tool takes two points (line, rectangle, ellipse, select): the
-// first Space presses at the cursor, the second releases there. The pencil
-// takes one: each Space is a whole click.
+// The current tool takes two points (line, boxes, ellipses, select): the
+// first Space presses at the cursor, the second releases there. The others
+// take one: each Space is a whole click.
 bool ToolTakesTwoPoints(const Editor& ed);
-// The current tool's name, as the page's words say it.
-std::string ToolName(const Editor& ed);
 // A button's press at a cell, and its release there, as the mouse gives
 // them; the pointer's own reading is left as it was.
 void PressAtCell(Editor& ed, int x, int y, bool right);

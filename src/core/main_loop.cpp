@@ -58,6 +58,7 @@ Flow LoopPass(Editor& ed) {
     if (!s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     if (s.PointerMoved || !s.ButtonHeld) {
       CatchAllHandler([&] { PaintStep(ed); });
+      CatchAllHandler([&] { CheckLevelChange(ed); });
       s.PointerMoved = false;
     }
     if (!s.ButtonHeld) {
@@ -71,6 +72,7 @@ Flow LoopPass(Editor& ed) {
   }
 
   Flow flow = Flow::Continue;
+  if (s.ButtonHeld) CatchAllHandler([&] { ReleaseStep(ed); });
   CatchAllHandler([&] { flow = ReleaseActions(ed); });
   if (ed.history.baseline) CatchAllHandler([&] { EndChange(ed); });
   return flow;

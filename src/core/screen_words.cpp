@@ -1,6 +1,6 @@
 #include "core/screen_words.h"
 
-#include "core/cell_cursor_keys.h"
+#include "render/tool_label.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ ScreenWords ScreenInWords(const Editor& ed) {
   w[size_t(WordsPart::Entry)] = EntryPart(s);
   w[size_t(WordsPart::Question)] = QuestionPart(s);
   w[size_t(WordsPart::Help)] = s.HelpRequested ? "The help page. Any key goes back." : "";
-  w[size_t(WordsPart::Tool)] = "Tool: " + ToolName(ed) + ".";
+  const std::string tool = ToolLabel(ed);
+  w[size_t(WordsPart::Tool)] = s.SketchMode ? "" : "Tool: " + (tool.empty() ? std::string("Pencil") : tool) + ".";
   w[size_t(WordsPart::Colour)] =
       "Painting with " + (s.CurrentColour < 0 ? std::string("transparency") : ColourWords(ed, s.CurrentColour)) + ".";
   w[size_t(WordsPart::Cell)] = CellPart(ed);

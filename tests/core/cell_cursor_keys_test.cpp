@@ -247,3 +247,29 @@ TEST_F(CellCursorTest, ThePointerHidesTheRingAndPutsTheCellBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellCursorTest, ATwoPointToolTakesItsStartAndItsEndFromTwoSpaces) {
+  s.CurrentColour = 4;
+  Keys({"l", Right, " "});
+  EXPECT_TRUE(s.CursorPressed);
+  EXPECT_EQ(ed.icon.cell[1][0], -1) << "the start alone makes nothing yet";
+  Keys({Right, Right, " "});
+  EXPECT_FALSE(s.CursorPressed);
+  for (int x : {1, 2, 3}) EXPECT_EQ(ed.icon.cell[size_t(x)][0], 4) << x;
+  const size_t steps = ed.history.done;
+  Key("\x1a");
+  EXPECT_EQ(ed.history.done, steps - 1) << "the line is one step";
+  EXPECT_EQ(ed.icon.cell[2][0], -1);
+
+  SCOPED_TRACE("the pointer ends a press the keys began, making nothing");
+  Keys({" ", Right});
+  ASSERT_TRUE(s.CursorPressed);
+  Mouse(20, 33.6);
+  EXPECT_FALSE(s.CursorPressed);
+  EXPECT_FALSE(ed.tools.pressed);
+  for (int x : {3, 4}) EXPECT_EQ(ed.icon.cell[size_t(x)][0], -1) << x;
+}
+
+}  // namespace

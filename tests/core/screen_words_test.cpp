@@ -20,7 +20,7 @@ class ScreenWordsTest : public SessionTest {
 
 TEST_F(ScreenWordsTest, EachPartSaysWhatTheScreenShows) {
   EXPECT_EQ(Part(WordsPart::Screen), "About Tesselyn. F2 brings out the grid.");
-  EXPECT_EQ(Part(WordsPart::Tool), "Tool: pencil.");
+  EXPECT_EQ(Part(WordsPart::Tool), "Tool: Pencil.");
   EXPECT_EQ(Part(WordsPart::Colour), "Painting with colour 15 (red 255, green 255, blue 255).");
   EXPECT_EQ(Part(WordsPart::Cell), "") << "no cursor yet";
 

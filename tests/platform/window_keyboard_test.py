@@ -2,7 +2,8 @@
 """A whole editing session with the keyboard alone, in the real SDL2 window
 under Xvfb with real X keys from xdotool: F2 leaves the about panel, the
 arrows and Space paint three cells in two colours ([ chooses the second),
-Shift+Space twice sets the hot spot (and picks the colour up), a row of cells is painted as a line,
+Shift+Space twice sets the hot spot (and picks the colour up), L and two
+Spaces draw a line,
 Ctrl+S saves, Ctrl+Z and Ctrl+Y undo and redo. The saved file and the
 true-size preview are checked cell by cell.
 
@@ -53,7 +54,7 @@ def run(args, folder):
         keys("Right", "Right", "Down", "space")                  # (2, 1) white
         keys("bracketleft", "Right", "space", "Down", "space")  # (3, 1), (3, 2) yellow
         keys("shift+space", "shift+space")                      # the hot spot at (3, 2); yellow picked up
-        keys("Down", "shift+Right", "space", "Right", "space", "Right", "space", "Right", "space")  # (7..10, 3)
+        keys("Down", "shift+Right", "l", "space", "Right", "Right", "Right", "space", "p")  # the line (7..10, 3)
         wanted = {(2, 1): WHITE, (3, 1): YELLOW, (3, 2): YELLOW,
                   (7, 3): YELLOW, (8, 3): YELLOW, (9, 3): YELLOW, (10, 3): YELLOW}
         wait_until(lambda: painted_preview(w) == wanted, STEP_TIMEOUT, "the cells on the preview")
@@ -68,12 +69,11 @@ def run(args, folder):
         wait_until(lambda: w.title() == "k.ico - Tesselyn", STEP_TIMEOUT, "the saved title")
 
         keys("ctrl+z")
-        undone = dict(wanted)
-        del undone[10, 3]
-        wait_until(lambda: painted_preview(w) == undone, STEP_TIMEOUT, "the last cell undone")
+        undone = {xy: v for xy, v in wanted.items() if xy[1] != 3}
+        wait_until(lambda: painted_preview(w) == undone, STEP_TIMEOUT, "the line undone")
         wait_until(lambda: w.title() == "k.ico * - Tesselyn", STEP_TIMEOUT, "the unsaved mark")
         keys("ctrl+y")
-        wait_until(lambda: painted_preview(w) == wanted, STEP_TIMEOUT, "the last cell redone")
+        wait_until(lambda: painted_preview(w) == wanted, STEP_TIMEOUT, "the line redone")
         wait_until(lambda: w.title() == "k.ico - Tesselyn", STEP_TIMEOUT, "the saved title again")
     finally:
         editor.close()

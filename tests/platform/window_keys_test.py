@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The keypad without NumLock and Alt chords in the real SDL2 window under
-Xvfb, typed with xdotool: each must reach the editor as one extended key.
+"""The keypad without NumLock, Alt chords and the function keys with
+modifiers in the real SDL2 window under Xvfb, typed with xdotool: each must
+reach the editor as one extended key.
 
   window_keys_test.py --probe PATH
 """
@@ -21,6 +22,10 @@ NUMLOCK_OFF = [
 ]
 ALT = [("alt+r", "0 19"), ("alt+q", "0 16"), ("alt+m", "0 50"), ("alt+1", "0 120"), ("alt+7", "0 126"),
        ("alt+0", "0 129"), ("alt+F2", "0 60")]
+# The picture commands' keys held with a modifier are keys of their own, as
+# a PC gives them, so that Alt+F4 on a bare X server flips nothing.
+FUNCTION_KEYS = [("F3", "0 61"), ("shift+F3", "0 86"), ("ctrl+F5", "0 98"), ("alt+F4", "0 107"),
+                 ("alt+F10", "0 113"), ("F10", "0 68")]
 # Shift with the cell cursor's keys, and the blank with and without it.
 SHIFT = [("shift+Up", "0 248"), ("shift+Left", "0 250"), ("shift+F2", "0 85"), ("shift+space", "0 253"),
          ("space", "32")]
@@ -46,7 +51,8 @@ def main():
         server.xdotool("windowfocus", "--sync", wid)
         # Interleaved with plain keys, so a dropped chord text cannot take
         # the next key's with it.
-        expect_keys(server, probe, NUMLOCK_OFF + ALT + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
+        expect_keys(server, probe,
+                    NUMLOCK_OFF + ALT + FUNCTION_KEYS + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
         probe.quiet(0.3)  # and nothing twice
     except Failure as e:
         print("FAIL:", e)

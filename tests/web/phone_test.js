@@ -90,7 +90,8 @@ async function checkLayout(ed) {
   }
 }
 
-// Paint, undo with the button, save as t.ico through the field, save again
+// Paint, undo with the button, a line with the tool's button, save as t.ico
+// through the field, save again
 // and answer the overwrite question with its button, load it back.
 async function caseTaps(o, base) {
   const browser = await launch(PHONE.width, PHONE.height, PHONE);
@@ -109,6 +110,12 @@ async function caseTaps(o, base) {
     await ed.tapScreen(5.5, 4.5);
     await ed.tapButton("#keys [aria-label^='Undo']");
     await ed.tapButton("#keys [aria-label^='Flip left']");
+    await ed.tapButton("#keys [aria-label^='Line']");
+    await ed.waitSaid("Tool: Line.");
+    await ed.tapScreen(2.5, 8.5);
+    await ed.tapScreen(6.5, 8.5);
+    await ed.tapButton("#keys [aria-label^='Pencil']");
+    await ed.waitSaid("Tool: Pencil.");
 
     await ed.tapButton("#keys [aria-label^='Save']");
     assert.ok(await ed.shown("#entry"), "Save opened no text field");

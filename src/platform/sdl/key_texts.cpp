@@ -126,7 +126,9 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
   }
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   if (shift && !ctrl && !alt && key == SDLK_SPACE) return ShiftBlankKey;
-  return NamedKeyText(NamedKeyOfSdl(key, modifiers), helpKeyBound, shift && !ctrl && !alt);
+  const NamedKey named = NamedKeyOfSdl(key, modifiers);
+  std::string modified = ModifiedFunctionKeyText(named, shift, ctrl, alt);
+  return modified.empty() ? NamedKeyText(named, helpKeyBound, shift && !ctrl && !alt) : modified;
 }
 
 std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {

@@ -7,6 +7,7 @@
 #include "model/editor.h"
 #include "platform/sdl/parent_console.h"
 #include "platform/sdl/sdl_platform.h"
+#include "system/sdl/export_command.h"
 #ifdef _WIN32
 // Windows starts the program through SDL2main, which calls this main.
 #include <SDL_main.h>
@@ -28,14 +29,15 @@ const char* const Usage =
     "separate folders with \"\\\" or \"/\" and may hold blanks.\n"
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
-    "level, F1 help, Esc quit.\n"
+    "level, F1 help, Esc quit. Ctrl+E exports every size (.ico .cur .icns\n"
+    "NAME@8x.png, FOLDER/ for favicons); without a window: tesselyn export.\n"
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
-    "cell left, right, up, down.\n"
-    "Painting by keys: F2 pops the grid out or in, Shift+F2 the palette; the\n"
-    "arrows move a cell cursor (Shift: 4 cells, Home End PgUp PgDn the edges),\n"
-    "Space paints its cell, Shift+Space picks its colour (twice within a second\n"
-    "sets the hot spot), [ and ] choose the previous and next colour.\n"
+    "cell left, right, up, down. F2 pops the grid, Shift+F2 the palette.\n"
+    "Tools: P pencil, L line, U box, O ellipse (Shift+U, Shift+O filled), F fill,\n"
+    "W colour swap, M select, X mirror. Selection: Ctrl+A all, Ctrl+C copy,\n"
+    "Ctrl+X cut, Ctrl+V paste, Delete clear, Enter put down, Esc drop, F3-F10\n"
+    "turn it. No mouse: arrows, Space, Shift+Space, [ ]. The help's PgDn lists all.\n"
     "\n"
     "The manual: man tesselyn\n";
 
@@ -63,6 +65,7 @@ bool AnswerOption(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
   int status = 0;
   if (AnswerOption(argc, argv, status)) return status;
   SdlPlatform platform(argc, argv);
