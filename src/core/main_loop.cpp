@@ -1,8 +1,8 @@
 #include "core/main_loop.h"
 
-#include "core/cell_cursor_keys.h"
 #include "commands/menu_commands.h"
 #include "commands/undo_commands.h"
+#include "core/cell_cursor_keys.h"
 #include "core/help_page.h"
 #include "core/painting.h"
 #include "core/palette_clicks.h"
@@ -49,7 +49,8 @@ Flow LoopPass(Editor& ed) {
   const float pointerX = s.PointerX, pointerY = s.PointerY;
   CatchAllHandler([&] { TrackPointer(ed); });
   const bool newPress = (s.Mouse.LeftButton || s.Mouse.RightButton) && !s.ButtonHeld;
-  if (s.PointerX != pointerX || s.PointerY != pointerY || newPress) CatchAllHandler([&] { PointerTakesOver(ed); });
+  if (s.PointerX != pointerX || s.PointerY != pointerY || newPress)
+    CatchAllHandler([&] { PointerTakesOver(ed); });
   CatchAllHandler([&] { UpdateMenuHover(ed); });
 
   if (s.Mouse.LeftButton || s.Mouse.RightButton) {

@@ -7,8 +7,8 @@ namespace {
 std::string ColourWords(const Editor& ed, int colour) {
   if (colour < 0 || colour > 15) return "transparent";
   const auto& l = ed.palette.entry[size_t(colour)].level;
-  return "colour " + std::to_string(colour) + " (red " + std::to_string(l[0]) + ", green " + std::to_string(l[1]) +
-         ", blue " + std::to_string(l[2]) + ")";
+  return "colour " + std::to_string(colour) + " (red " + std::to_string(l[0]) + ", green " +
+         std::to_string(l[1]) + ", blue " + std::to_string(l[2]) + ")";
 }
 
 std::string ScreenPart(const EditorState& s) {
@@ -48,9 +48,11 @@ ScreenWords ScreenInWords(const Editor& ed) {
   w[size_t(WordsPart::Question)] = QuestionPart(s);
   w[size_t(WordsPart::Help)] = s.HelpRequested ? "The help page. Any key goes back." : "";
   const std::string tool = ToolLabel(ed);
-  w[size_t(WordsPart::Tool)] = s.SketchMode ? "" : "Tool: " + (tool.empty() ? std::string("Pencil") : tool) + ".";
+  w[size_t(WordsPart::Tool)] =
+      s.SketchMode ? "" : "Tool: " + (tool.empty() ? std::string("Pencil") : tool) + ".";
   w[size_t(WordsPart::Colour)] =
-      "Painting with " + (s.CurrentColour < 0 ? std::string("transparency") : ColourWords(ed, s.CurrentColour)) + ".";
+      "Painting with " +
+      (s.CurrentColour < 0 ? std::string("transparency") : ColourWords(ed, s.CurrentColour)) + ".";
   w[size_t(WordsPart::Cell)] = CellPart(ed);
   // The Sketch Pad's drawing is never saved, so there is nothing to lose.
   w[size_t(WordsPart::Unsaved)] = !s.SketchMode && Unsaved(ed.history) ? "Changed since it was saved." : "";

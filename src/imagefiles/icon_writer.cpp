@@ -26,7 +26,8 @@ std::string OverwriteQuestionText(const std::string& name, const std::string& no
 }  // namespace
 
 bool OverwriteQuestion(Editor& ed, const std::string& name) {
-  const std::string note = CatchAllHandler(std::string(), [&] { return ed.io.files->ChangedElsewhere(name); });
+  const std::string note =
+      CatchAllHandler(std::string(), [&] { return ed.io.files->ChangedElsewhere(name); });
   std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(name, note) + "_");
   CatchAllHandler([&] { ClearBottomRow(ed); });
   return key && OverwriteAnswerIsYes(*key);

@@ -32,8 +32,9 @@ std::optional<std::string> AskOnBottomRow(Editor& ed, std::string_view question)
   CatchAllHandler([&] { PromptOnBottomRow(ed, question); });
   // Said in words while it waits (the page's live region).
   ed.state.Question = std::string(question);
-  std::optional<std::string> answer = CatchAllHandler(
-      std::optional<std::string>(), [&] { return std::optional<std::string>(AsciiUpper(ed.io.keyboard->WaitKey())); });
+  std::optional<std::string> answer = CatchAllHandler(std::optional<std::string>(), [&] {
+    return std::optional<std::string>(AsciiUpper(ed.io.keyboard->WaitKey()));
+  });
   ed.state.Question.clear();
   return answer;
 }

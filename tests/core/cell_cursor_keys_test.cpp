@@ -5,8 +5,8 @@
 #include <set>
 
 #include "commands/alerts.h"
-#include "support/session.h"
 #include "render/raster_ops.h"
+#include "support/session.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ class CellCursorTest : public SessionTest {
     return seen;
   }
   // The cursor: white two pixels in, black inside it.
-  bool RingShown(int x, int y) { return Ring(x, y, 2) == std::set<int>{15} && Ring(x, y, 3) == std::set<int>{0}; }
+  bool RingShown(int x, int y) {
+    return Ring(x, y, 2) == std::set<int>{15} && Ring(x, y, 3) == std::set<int>{0};
+  }
   const std::set<int> Dashes{0, 15};
   Raster ScreenCopy() { return Screen(); }
 };
@@ -154,10 +156,14 @@ TEST_F(CellCursorTest, BracketsStepThroughTransparencyAndTheSixteenColours) {
     int to;
   };
   const Case cases[] = {
-      {"next", 4, "]", false, 5},          {"previous", 4, "[", false, 3},
-      {"after 15, transparency", 15, "]", false, -1}, {"then 0", -1, "]", false, 0},
-      {"before 0, transparency", 0, "[", false, -1},  {"before transparency, 15", -1, "[", false, 15},
-      {"the Sketch Pad has none", 15, "]", true, 0},  {"either way", 0, "[", true, 15},
+      {"next", 4, "]", false, 5},
+      {"previous", 4, "[", false, 3},
+      {"after 15, transparency", 15, "]", false, -1},
+      {"then 0", -1, "]", false, 0},
+      {"before 0, transparency", 0, "[", false, -1},
+      {"before transparency, 15", -1, "[", false, 15},
+      {"the Sketch Pad has none", 15, "]", true, 0},
+      {"either way", 0, "[", true, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -158,8 +158,14 @@ TEST_F(SaveIconTest, TheQuestionSaysWhenTheFileChangedElsewhere) {
       {39, [](const std::string& n) { return n + " changed in another tab.  Overwrite it? "; }},
       {40, [](const std::string& n) { return "Overwrite " + n + " (changed in another tab)? "; }},
       {42, [](const std::string& n) { return "Overwrite " + n + " (changed in another tab)? "; }},
-      {43, [](const std::string& n) { return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?"; }},
-      {100, [](const std::string& n) { return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?"; }},
+      {43,
+       [](const std::string& n) {
+         return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?";
+       }},
+      {100,
+       [](const std::string& n) {
+         return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
