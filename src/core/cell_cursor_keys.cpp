@@ -47,9 +47,10 @@ bool CursorMove(const std::string& key, int& x, int& y) {
   return false;
 }
 
-// Runs PaintStep as for a mouse at the middle of cell (x, y) with these
-// buttons, then gives the pointer its own reading back.
-void StepAtCell(Editor& ed, int x, int y, bool left, bool right, bool held) {
+// Runs a step of the main loop's as for a mouse at the middle of cell (x, y)
+// with these buttons, then gives the pointer its own reading back.
+template <typename Step>
+void AsMouseAt(Editor& ed, int x, int y, bool left, bool right, bool held, Step step) {
   EditorState& s = ed.state;
   const MouseState pointer = s.Mouse;
   const bool wasHeld = s.ButtonHeld;
@@ -59,9 +60,13 @@ void StepAtCell(Editor& ed, int x, int y, bool left, bool right, bool held) {
   s.Mouse.RightButton = right;
   s.Mouse.Shift = false;
   s.ButtonHeld = held;
-  CatchAllHandler([&] { PaintStep(ed); });
+  CatchAllHandler(step);
   s.ButtonHeld = wasHeld;
   s.Mouse = pointer;
+}
+
+void StepAtCell(Editor& ed, int x, int y, bool left, bool right, bool held) {
+  AsMouseAt(ed, x, y, left, right, held, [&] { PaintStep(ed); });
 }
 
 bool MoveCursor(Editor& ed, const std::string& key) {
@@ -123,16 +128,7 @@ void PressAtCell(Editor& ed, int x, int y, bool right) { StepAtCell(ed, x, y, !r
 
 // As the main loop's first pass without a button: the tool's release there.
 void ReleaseAtCell(Editor& ed, int x, int y) {
-  EditorState& s = ed.state;
-  const MouseState pointer = s.Mouse;
-  const bool wasHeld = s.ButtonHeld;
-  s.Mouse.MouseX = float(x) + 0.5f;
-  s.Mouse.MouseY = float(y) + 0.5f;
-  s.Mouse.LeftButton = s.Mouse.RightButton = s.Mouse.Shift = false;
-  s.ButtonHeld = true;
-  CatchAllHandler([&] { ReleaseStep(ed); });
-  s.ButtonHeld = wasHeld;
-  s.Mouse = pointer;
+  AsMouseAt(ed, x, y, false, false, true, [&] { ReleaseStep(ed); });
 }
 
 bool CellCursorKey(Editor& ed, const std::string& key) {
