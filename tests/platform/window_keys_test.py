@@ -51,8 +51,12 @@ def main():
         server.xdotool("windowfocus", "--sync", wid)
         # Interleaved with plain keys, so a dropped chord text cannot take
         # the next key's with it.
+        function_keys = FUNCTION_KEYS
+        if args.probe.endswith(".exe"):
+            # Windows keeps Alt+F4 for closing the window, before any program sees it.
+            function_keys = [k for k in FUNCTION_KEYS if k[0] != "alt+F4"]
         expect_keys(server, probe,
-                    NUMLOCK_OFF + ALT + FUNCTION_KEYS + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
+                    NUMLOCK_OFF + ALT + function_keys + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
         probe.quiet(0.3)  # and nothing twice
     except Failure as e:
         print("FAIL:", e)
