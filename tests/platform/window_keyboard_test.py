@@ -47,7 +47,9 @@ def run(args, folder):
     editor = Probe(server, args.program)
     try:
         w = Window(server, editor)
-        w.move(1000 - w.x, 760 - w.y)  # the pointer out of the way, and then left alone
+        # The pointer out of the grid's way but on the window (Wine gives the
+        # keys to the window under it), and then left alone.
+        w.move(620, 470)
         keys = lambda *names: server.xdotool("key", "--delay", "30", *names)
 
         keys("F2")  # the grid comes out
@@ -57,7 +59,10 @@ def run(args, folder):
         keys("Down", "shift+Right", "l", "space", "Right", "Right", "Right", "space", "p")  # the line (7..10, 3)
         wanted = {(2, 1): WHITE, (3, 1): YELLOW, (3, 2): YELLOW,
                   (7, 3): YELLOW, (8, 3): YELLOW, (9, 3): YELLOW, (10, 3): YELLOW}
-        wait_until(lambda: painted_preview(w) == wanted, STEP_TIMEOUT, "the cells on the preview")
+        try:
+            wait_until(lambda: painted_preview(w) == wanted, STEP_TIMEOUT, "the cells on the preview")
+        except Failure as e:
+            raise Failure("%s: the preview shows %r" % (e, painted_preview(w)))
 
         keys("ctrl+s", "k", "period", "i", "c", "o", "Return")
         saved = os.path.join(folder, "k.ico")
