@@ -56,6 +56,14 @@ std::vector<std::string> Words(const std::string& line, size_t most) {
   return words;
 }
 
+// The value of a few checked decimal digits. (Not std::stoi: its range
+// error brings printf into the page.)
+int DigitsValue(const std::string& digits) {
+  int v = 0;
+  for (char c : digits) v = v * 10 + (c - '0');
+  return v;
+}
+
 // "R G B" and anything after (a GIMP colour's name); each 0..255.
 bool ReadLevels(const std::string& line, PaletteColour& colour) {
   std::vector<std::string> words = Words(line, 3);
@@ -64,7 +72,7 @@ bool ReadLevels(const std::string& line, PaletteColour& colour) {
     const std::string& word = words[i];
     if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
       return false;
-    int v = std::stoi(word);
+    int v = DigitsValue(word);
     if (v > 255) return false;
     colour[i] = uint8_t(v);
   }
@@ -110,7 +118,7 @@ bool ReadJasc(LineReader& lines, std::vector<PaletteColour>& colours, std::strin
     problem = "no version 0100 and colour count";
     return false;
   }
-  size_t wanted = size_t(std::stoi(count));
+  size_t wanted = size_t(DigitsValue(count));
   for (std::string line; colours.size() < wanted && lines.NextFilled(line);) {
     PaletteColour c{};
     if (!ReadLevels(line, c)) {
