@@ -39,7 +39,9 @@ Wide ISqrt(Wide v) {
     while (Wide(s + 1) * (s + 1) <= v) ++s;
     return s;
   }
-  Wide s = Wide(std::sqrt(static_cast<long double>(v)));
+  // A double's estimate is enough for Newton; a long double would bring a
+  // software float library into the page.
+  Wide s = Wide(std::sqrt(double(v)));
   for (int i = 0; i < 4 && s > 0; ++i) s = (s + v / s) / 2;  // Newton polishes the estimate
   while (s > 0 && s * s > v) --s;
   while ((s + 1) * (s + 1) <= v) ++s;
