@@ -248,7 +248,11 @@ std::vector<Candidate> RankImages(Files& files, int handle, int64_t length, std:
       candidates.push_back(c);
     }
   }
-  std::stable_sort(candidates.begin(), candidates.end(), Better);
+  // Equals go in the file's order. (Not std::stable_sort: a second copy of
+  // it would cost the page more than this.)
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return Better(a, b) || (!Better(b, a) && a.index < b.index);
+  });
   return candidates;
 }
 
