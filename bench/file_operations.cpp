@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "codecs/png_encoder.h"
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
-#include "imagefiles/png_encoder.h"
 #include "model/editor.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/painting.h"
 #include "core/start_up.h"
 #include "model/editor.h"
-#include "platform/headless_platform.h"
 #include "render/pointer.h"
 #include "render/screen_layout.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "codecs/checksums.h"
+#include "codecs/colour_reduction.h"
 #include "core/start_up.h"
-#include "imagefiles/checksums.h"
-#include "imagefiles/colour_reduction.h"
 #include "imagefiles/icon_reader.h"
 #include "model/editor.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/editor.h"
-#include "platform/headless_platform.h"
 #include "render/graphics.h"
 #include "render/raster_ops.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/start_up.h"
 #include "model/editor.h"
-#include "platform/headless_platform.h"
 #include "render/screen_layout.h"
+#include "support/headless_platform.h"
 
 namespace {
 

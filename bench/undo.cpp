@@ -14,7 +14,7 @@
 #include "model/editor.h"
 #include "model/history.h"
 #include "model/picture_state.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

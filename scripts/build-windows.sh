@@ -118,7 +118,7 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTESSELYN_WINDOWS_PR
   -DTESSELYN_WINEPREFIX="$WINEPREFIX" >/dev/null
 cmake --build "$build" -j"$jobs"
 
-x86_64-w64-mingw32-strip -o "$build/tesselyn.exe" "$build/src/platform/sdl/tesselyn.exe"
+x86_64-w64-mingw32-strip -o "$build/tesselyn.exe" "$build/src/system/sdl/tesselyn.exe"
 version=$(sed -n 's/^project(Tesselyn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=tesselyn-$version-windows-x64.zip
 rm -rf "$build/release" "$build/$zip"

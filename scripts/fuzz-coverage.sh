@@ -4,7 +4,7 @@
 # Builds the LoadIcon fuzzer with clang's source-based coverage (and
 # TESSELYN_FUZZING, as scripts/fuzz.sh does) in build-fuzz-coverage/, runs
 # each file of the folders once and prints llvm-cov's report for
-# src/imagefiles. FUZZER names another of tests/fuzz (png_decoder, ...);
+# src/codecs and src/imagefiles. FUZZER names another of tests/fuzz (png_decoder, ...);
 # TESSELYN_TREE names another source tree to measure (an older version, to
 # compare); folders are taken relative to the caller.
 set -euo pipefail
@@ -27,4 +27,4 @@ binary=$(find "$out" -type f -name "$fuzzer" | head -n 1)
 rm -f "$out/run.profraw"
 LLVM_PROFILE_FILE="$out/run.profraw" "$binary" -runs=0 "${corpora[@]}" >"$out/run.log" 2>&1
 "$profdata" merge -sparse "$out/run.profraw" -o "$out/run.profdata"
-"$cov" report "$binary" -instr-profile="$out/run.profdata" src/imagefiles
+"$cov" report "$binary" -instr-profile="$out/run.profdata" src/codecs src/imagefiles

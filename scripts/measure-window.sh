@@ -34,7 +34,7 @@ for tool in Xvfb xauth python3; do
   command -v "$tool" >/dev/null || { echo "measure-window: $tool is not installed" >&2; exit 1; }
 done
 programs=()
-for p in "$build/src/platform/sdl/tesselyn" "$build/src/platform/sdl/tesselyn_window_probe"; do
+for p in "$build/src/system/sdl/tesselyn" "$build/src/system/sdl/tesselyn_window_probe"; do
   [ -x "$p" ] && programs+=("$p")
 done
 [ ${#programs[@]} -gt 0 ] || { echo "measure-window: no SDL programs in $build (build it first)" >&2; exit 1; }

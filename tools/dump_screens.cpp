@@ -6,11 +6,11 @@
 
 #include "core/start_up.h"
 #include "model/editor.h"
-#include "platform/headless_platform.h"
 #include "render/matrix_panel.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/screen_layout.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "imagefiles/icon_reader.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "imagefiles/icon_reader.h"
-#include "platform/headless_platform.h"
-#include "platform/png_writer.h"
+#include "support/headless_platform.h"
+#include "support/png_writer.h"
 
 namespace {
 

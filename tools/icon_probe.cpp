@@ -14,7 +14,7 @@
 #include "core/start_up.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

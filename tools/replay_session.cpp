@@ -22,7 +22,7 @@
 #include "core/start_up.h"
 #include "model/editor.h"
 #include "platform/frame_conversion.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/zlib_stream.h"
+#include "codecs/zlib_stream.h"
 
 namespace {
 

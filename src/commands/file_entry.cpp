@@ -1,10 +1,10 @@
 #include "commands/file_entry.h"
 
+#include "codecs/palette_files.h"
 #include "commands/alerts.h"
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
-#include "imagefiles/palette_files.h"
 #include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
 #include "render/channel_markers.h"

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "imagefiles/byte_span.h"
-#include "imagefiles/colour_numbering.h"
+#include "codecs/byte_span.h"
+#include "codecs/colour_numbering.h"
+#include "codecs/rle_bitmap.h"
 #include "imagefiles/file_guard.h"
-#include "imagefiles/rle_bitmap.h"
 #include "model/catch_all.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "codecs/palette_files.h"
 #include "imagefiles/file_guard.h"
-#include "imagefiles/palette_files.h"
 #include "render/palette_programming.h"
 
 namespace {

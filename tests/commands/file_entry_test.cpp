@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imagefiles/palette_files.h"
+#include "codecs/palette_files.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
 #include "model/coords.h"
 #include "support/loop_driver.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 #include "support/temp_folder.h"
 
 // Forwards to the headless keyboard and notes the bottom row each time the

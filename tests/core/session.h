@@ -9,8 +9,8 @@
 
 #include "core/start_up.h"
 #include "model/coords.h"
-#include "platform/headless_platform.h"
 #include "render/pointer.h"
+#include "support/headless_platform.h"
 #include "support/loop_driver.h"
 
 constexpr int LeftButton = 1, RightButton = 2, BothButtons = 3;

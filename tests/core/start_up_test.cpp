@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_writer.h"
 #include "model/coords.h"
+#include "support/file_fixture.h"
 #ifndef _WIN32
 #include "platform/posix_files.h"
 #include "platform/posix_io.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagefiles/dib_decoder.h"
+#include "codecs/dib_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ByteSpan entry{data, size};

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "codecs/png_decoder.h"
+#include "codecs/png_encoder.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
-#include "imagefiles/png_decoder.h"
-#include "imagefiles/png_encoder.h"
 #include "support/memory_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/palette_files.h"
+#include "codecs/palette_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<PaletteColour> colours;

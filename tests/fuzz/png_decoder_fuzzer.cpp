@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagefiles/png_decoder.h"
+#include "codecs/png_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ByteSpan file{data, size};

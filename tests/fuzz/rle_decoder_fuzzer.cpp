@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imagefiles/rle_bitmap.h"
+#include "codecs/rle_bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

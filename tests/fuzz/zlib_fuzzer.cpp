@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imagefiles/zlib_stream.h"
+#include "codecs/zlib_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
-#include "imagefiles/file_fixture.h"
 #include "imagefiles/icon_reader.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
+#include "support/file_fixture.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 
 namespace {
 

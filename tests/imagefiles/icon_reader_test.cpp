@@ -5,12 +5,13 @@
 #include <array>
 #include <string>
 
-#include "core/start_up.h"
-#include "imagefiles/file_fixture.h"
+#include "platform/host_files.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
+#include "support/file_fixture.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 
 namespace {
 
@@ -285,5 +286,24 @@ TEST(LoadSucceededTest, EmptyOrLoadedInAnyCase) {
   };
   for (const Case& c : cases) EXPECT_EQ(LoadSucceeded(c.message), c.success) << c.message;
 }
+
+#ifndef _WIN32
+// A file that reports no length (a /proc file, or one being rewritten) but
+// starts with a PNG signature is refused without reading into nothing.
+TEST(ZeroLengthFileTest, APngSignatureWithNoLengthIsRefused) {
+  struct NoLength : PosixFiles {
+    int64_t Length(int) override { return 0; }
+  } files;
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  WriteFile(folder / "grows.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  Editor ed;
+  ed.io.files = &files;
+  ed.state.FileName = folder / "grows.png";
+  for (auto& column : ed.icon.cell) column.fill(3);
+  EXPECT_FALSE(LoadSucceeded(LoadIcon(ed)));
+  EXPECT_EQ(ed.icon.cell[0][0], 3) << "the picture is unchanged";
+}
+#endif
 
 }  // namespace

@@ -5,126 +5,20 @@
 #include <random>
 #include <string>
 
-#include "core/start_up.h"
-#include "imagefiles/file_fixture.h"
+#include "codecs/png_encoder.h"
 #include "imagefiles/icon_reader.h"
-#include "imagefiles/png_encoder.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/failing_display.h"
+#include "support/file_fixture.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 
 namespace {
 
 void FillIcon(IconImage& icon, int v) {
   for (auto& column : icon.cell) column.fill(v);
-}
-
-TEST(EncodeIconTest, TheHeaderIsFixedButForTheHotSpot) {
-  const Bytes fixed = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x10, 0x00, 0x00, 0x00, 0x00,
-                       0x00, 0xE8, 0x02, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
-                       0x20, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00,
-                       0x00, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0,    0,    0,    0,    0,    0,
-                       0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
-  ASSERT_EQ(fixed.size(), 62u);
-  struct Case {
-    int x, y;
-    Bytes at10;
-  };
-  const Case cases[] = {
-      {0, 0, {0, 0, 0, 0}}, {5, 9, {5, 0, 9, 0}}, {31, 31, {31, 0, 31, 0}}, {255, 200, {255, 0, 200, 0}}};
-  for (const Case& c : cases) {
-    IconPicture picture;
-    picture.HotSpotX = c.x;
-    picture.HotSpotY = c.y;
-    auto bytes = EncodeIcon(picture);
-    Bytes expected = fixed;
-    std::copy(c.at10.begin(), c.at10.end(), expected.begin() + 10);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 62), expected) << c.x << ", " << c.y;
-  }
-}
-
-TEST(EncodeIconTest, ThePaletteIsBlueGreenRedThenZero) {
-  IconPicture picture;
-  for (int i = 0; i < 16; ++i) picture.palette.entry[size_t(i)].level = {200 + i, 100 + i, i};
-  auto bytes = EncodeIcon(picture);
-  for (size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(bytes[62 + 4 * i], i);
-    EXPECT_EQ(bytes[63 + 4 * i], 100 + i);
-    EXPECT_EQ(bytes[64 + 4 * i], 200 + i);
-    EXPECT_EQ(bytes[65 + 4 * i], 0);
-  }
-}
-
-// A level typed past 255 while the palette panel is in stays unclamped until
-// the mixer is next shown; the file must still hold the colour the mixer
-// will show, not the level's low byte.
-TEST(EncodeIconTest, LevelsOutsideTheByteRangeSaturate) {
-  struct Case {
-    int32_t level;
-    uint8_t byte;
-  };
-  const Case cases[] = {{256, 255}, {2006, 255}, {168999, 255}, {-1, 0}, {-300, 0}, {255, 255}, {0, 0}};
-  for (Case c : cases) {
-    IconPicture picture;
-    picture.palette.entry[4].level = {c.level, 7, c.level};
-    auto bytes = EncodeIcon(picture);
-    EXPECT_EQ(bytes[62 + 16], c.byte) << "blue " << c.level;
-    EXPECT_EQ(bytes[62 + 17], 7) << c.level;
-    EXPECT_EQ(bytes[62 + 18], c.byte) << "red " << c.level;
-  }
-}
-
-TEST(EncodeIconTest, BlankAndOpaqueIcons) {
-  struct Case {
-    const char* label;
-    int cell;
-    uint8_t bitmapByte, maskByte;
-  };
-  const Case cases[] = {
-      {"blank", -1, 0x00, 0xFF},
-      {"opaque colour 0", 0, 0x00, 0x00},
-      {"opaque colour 11", 11, 0xBB, 0x00},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    IconPicture picture;
-    FillIcon(picture.icon, c.cell);
-    auto bytes = EncodeIcon(picture);
-    for (size_t k = 126; k < 638; ++k) ASSERT_EQ(bytes[k], c.bitmapByte) << k;
-    for (size_t k = 638; k < 766; ++k) ASSERT_EQ(bytes[k], c.maskByte) << k;
-  }
-}
-
-TEST(EncodeIconTest, EachCellHasItsNibbleAndMaskBit) {
-  struct Case {
-    size_t x, y, colourAt;
-    int shift;
-    size_t maskAt;
-    uint8_t maskBit;
-  };
-  const Case cases[] = {
-      {0, 31, 126, 4, 638, 0x80},  // bottom-left: the first of each block
-      {31, 0, 637, 0, 765, 0x01},  // top-right: the last of each block
-      {1, 31, 126, 0, 638, 0x40}, {8, 31, 130, 4, 639, 0x80},
-      {0, 0, 622, 4, 762, 0x80},  {31, 31, 141, 0, 641, 0x01},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    IconPicture picture;
-    FillIcon(picture.icon, 0);
-    picture.icon.cell[c.x][c.y] = 0xD;
-    auto opaque = EncodeIcon(picture);
-    EXPECT_EQ(opaque[c.colourAt], 0xD << c.shift);
-    for (size_t k = 126; k < 766; ++k) ASSERT_EQ(opaque[k], k == c.colourAt ? opaque[k] : 0) << k;
-
-    FillIcon(picture.icon, 0);
-    picture.icon.cell[c.x][c.y] = -1;
-    auto transparent = EncodeIcon(picture);
-    EXPECT_EQ(transparent[c.maskAt], c.maskBit);
-    for (size_t k = 126; k < 766; ++k) ASSERT_EQ(transparent[k], k == c.maskAt ? transparent[k] : 0) << k;
-  }
 }
 
 // Answers the overwrite question and keeps what the bottom row showed.

@@ -8,16 +8,16 @@
 #include <set>
 #include <string>
 
-#include "core/start_up.h"
-#include "imagefiles/checksums.h"
-#include "imagefiles/file_fixture.h"
+#include "codecs/checksums.h"
+#include "codecs/png_encoder.h"
+#include "codecs/rgba_picture.h"
+#include "codecs/zlib_stream.h"
 #include "imagefiles/icon_reader.h"
-#include "imagefiles/png_encoder.h"
-#include "imagefiles/rgba_picture.h"
-#include "imagefiles/zlib_stream.h"
 #include "render/palette_programming.h"
+#include "support/file_fixture.h"
 #include "support/png_chunks.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/png_writer.h"
+#include "support/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -15,11 +15,9 @@
 #include <limits>
 #include <string>
 
-#include "imagefiles/file_fixture.h"
-#include "imagefiles/icon_reader.h"
-#include "model/editor.h"
 #include "platform/posix_io.h"
 #include "platform/save_record.h"
+#include "support/file_fixture.h"
 
 namespace {
 
@@ -612,23 +610,6 @@ TEST_F(RecordTest, WithoutAStateFolderOnlyTheRenameRouteIsOpen) {
     EXPECT_EQ(without.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::Written);
     EXPECT_EQ(ReadFile(folder / "one.ico"), icon);
   }
-}
-
-// A file that reports no length (a /proc file, or one being rewritten) but
-// starts with a PNG signature is refused without reading into nothing.
-TEST(ZeroLengthFileTest, APngSignatureWithNoLengthIsRefused) {
-  struct NoLength : PosixFiles {
-    int64_t Length(int) override { return 0; }
-  } files;
-  TempFolder folder;
-  ASSERT_TRUE(folder.ok());
-  WriteFile(folder / "grows.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
-  Editor ed;
-  ed.io.files = &files;
-  ed.state.FileName = folder / "grows.png";
-  for (auto& column : ed.icon.cell) column.fill(3);
-  EXPECT_FALSE(LoadSucceeded(LoadIcon(ed)));
-  EXPECT_EQ(ed.icon.cell[0][0], 3) << "the picture is unchanged";
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <limits>
 #include <string>
 
-#include "imagefiles/file_fixture.h"
 #include "platform/save_record.h"
 #include "platform/windows_io.h"
+#include "support/file_fixture.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
-#include "imagefiles/icon_writer.h"
+#include "codecs/icon_file.h"
 #include "model/coords.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 #include "support/loop_driver.h"
+#include "support/started_editor.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/start_up.h"
 #include "render/raster_ops.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/start_up.h"
 #include "model/coords.h"
 #include "render/matrix_panel.h"
 #include "support/rig.h"
 #include "support/screen_text.h"
+#include "support/started_editor.h"
 
 namespace {
 

@@ -3,10 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "codecs/palette_files.h"
 #include "support/rig.h"
 
 namespace {
+
+TEST(DefaultPalette, TheShippedDefaultPaletteFileIsTheEditorsOwn) {
+  std::ifstream in(std::string(TESSELYN_SOURCE_DIR) + "/data/palettes/tesselyn-default.gpl",
+                   std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<PaletteColour> colours;
+  std::string problem;
+  ASSERT_TRUE(ReadPaletteFile({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, colours, problem))
+      << problem;
+  ASSERT_EQ(colours.size(), 16u);
+  for (size_t i = 0; i < 16; ++i) {
+    const auto& l = DefaultPalette.entry[i].level;
+    EXPECT_EQ(colours[i], (PaletteColour{uint8_t(l[0]), uint8_t(l[1]), uint8_t(l[2])})) << i;
+  }
+}
 
 TEST(ProgramPalette, LevelsReachTheRegistersDividedByFour) {
   struct Case {

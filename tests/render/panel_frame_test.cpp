@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/start_up.h"
 #include "model/coords.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 

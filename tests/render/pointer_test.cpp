@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/start_up.h"
 #include "model/coords.h"
 #include "render/raster_ops.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 

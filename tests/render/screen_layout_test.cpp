@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/start_up.h"
 #include "model/coords.h"
 #include "render/file_name_display.h"
 #include "render/matrix_panel.h"
@@ -15,6 +14,7 @@
 #include "render/pointer.h"
 #include "support/failing_display.h"
 #include "support/rig.h"
+#include "support/started_editor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "core/start_up.h"
 #include "imagefiles/icon_writer.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

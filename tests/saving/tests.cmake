@@ -2,7 +2,7 @@
 # pipes and devices, and under SIGKILL, through save_tool. Needs the
 # superuser (to prepare the folders) and setpriv; skipped otherwise.
 add_executable(save_tool ${CMAKE_CURRENT_LIST_DIR}/save_tool.cpp)
-target_link_libraries(save_tool PRIVATE tesselyn_editor)
+target_link_libraries(save_tool PRIVATE tesselyn_editor tesselyn_headless)
 
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)

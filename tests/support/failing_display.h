@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/editor.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 class FailingDisplay : public Display {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/start_up.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 // The last file written is the only one a load finds.
 class MemoryFiles : public Files {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/checksums.h"
+#include "codecs/checksums.h"
 
 inline void PutBig32(std::vector<uint8_t>& b, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));

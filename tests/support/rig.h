@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/editor.h"
-#include "platform/headless_platform.h"
+#include "support/headless_platform.h"
 
 struct Rig {
   HeadlessPlatform hp;

@@ -1,0 +1,11 @@
+#include "codecs/name_endings.h"
+
+bool NameEndsWith(const std::string& name, const std::string& ending) {
+  if (name.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = name[name.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
