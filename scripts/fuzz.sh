@@ -27,12 +27,14 @@ python3 tests/fuzz/make_seeds.py "$out/seeds"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# run FUZZER SECONDS MAX_LEN: its own corpus and log, started from the seeds.
+# run FUZZER SECONDS MAX_LEN: its own corpus and log, started from the seed
+# files (the session from its corpus alone: files make slow sessions).
 run() {
-  local fuzzer=$1 time=$2 max_len=$3
+  local fuzzer=$1 time=$2 max_len=$3 seeds=("$out/seeds")
+  [ "$fuzzer" != session ] || seeds=()
   mkdir -p "$out/corpus/$fuzzer" "$out/artifacts"
   "$out/tests/fuzz/${fuzzer}_fuzzer" -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$out/artifacts/$fuzzer-" "$out/corpus/$fuzzer" "$out/seeds" \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/$fuzzer-" "$out/corpus/$fuzzer" "${seeds[@]}" \
     >"$out/$fuzzer.log" 2>&1
 }
 
