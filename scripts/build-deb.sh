@@ -3,20 +3,25 @@
 # headless tests included, into build-deb/:
 #   build-deb/tesselyn_<version>-1_amd64.deb   (and the source package beside it)
 # The tree is copied first, so the build leaves it as it was.
-#   scripts/build-deb.sh [--werror]     --werror: warnings fail the build
-# Needs what scripts/setup-debian.sh installs (debhelper, devscripts).
+#   scripts/build-deb.sh [--werror] [--without-tests]
+#     --werror: warnings fail the build
+#     --without-tests: only the program (DEB_BUILD_OPTIONS=nocheck), where
+#       the same tests have just run on another build (scripts/run-tests.sh)
+# Needs what scripts/setup-debian.sh --tests installs (debhelper, devscripts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 flags_append=""
-case "${1:-}" in
-  "") ;;
-  --werror) flags_append=-Werror ;;
-  *) echo "usage: scripts/build-deb.sh [--werror]" >&2; exit 2 ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --werror) flags_append=-Werror ;;
+    --without-tests) export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck" ;;
+    *) echo "usage: scripts/build-deb.sh [--werror] [--without-tests]" >&2; exit 2 ;;
+  esac
+done
 
 for tool in dpkg-buildpackage dh dpkg-parsechangelog; do
-  command -v "$tool" > /dev/null || { echo "build-deb: $tool not found (bash scripts/setup-debian.sh installs it)" >&2; exit 1; }
+  command -v "$tool" > /dev/null || { echo "build-deb: $tool not found (bash scripts/setup-debian.sh --tests installs it)" >&2; exit 1; }
 done
 
 version=$(sed -n 's/^project(Tesselyn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -45,7 +50,7 @@ tar -C "$out" --exclude="tesselyn-$version/debian" --sort=name --owner=0 --group
     -cJf "$out/tesselyn_$version.orig.tar.xz" "tesselyn-$version"
 
 export DEB_CFLAGS_APPEND=$flags_append DEB_CXXFLAGS_APPEND=$flags_append
-(cd "$tree" && dpkg-buildpackage -us -uc -j"$(nproc)")
+(cd "$tree" && dpkg-buildpackage -us -uc -j"${JOBS:-$(nproc)}")
 
 deb=$out/tesselyn_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 [ -f "$deb" ] || { echo "build-deb: no $deb was made" >&2; exit 1; }

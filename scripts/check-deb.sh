@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package's checks, run by scripts/run-tests.sh when their tools
 # are installed:
-#   1. scripts/build-deb.sh --werror: the package, hardened, with the headless tests;
+#   scripts/check-deb.sh [--without-tests]
+#   1. scripts/build-deb.sh --werror: the package, hardened, with the headless
+#      tests (--without-tests: where they have just run on the normal build);
 #   2. lintian at its default level and at -I --pedantic: nothing to say (what
 #      cannot apply outside Debian's archive is overridden in debian/, with why);
 #   3. hardening-check: PIE, stack protector, fortify, RELRO and bindnow;
@@ -16,8 +18,15 @@ fail() { echo "check-deb: $*" >&2; exit 1; }
 step() { echo "check-deb: $* ($((SECONDS - started)) s)"; }
 started=$SECONDS
 
+build_options=(--werror)
+case "${1:-}" in
+  "") ;;
+  --without-tests) build_options+=(--without-tests) ;;
+  *) echo "usage: scripts/check-deb.sh [--without-tests]" >&2; exit 2 ;;
+esac
+
 log=$(mktemp --suffix=-build-deb.log)
-scripts/build-deb.sh --werror > "$log" 2>&1 || {
+scripts/build-deb.sh "${build_options[@]}" > "$log" 2>&1 || {
   tail -n 60 "$log" >&2
   fail "the package did not build (the whole log: $log)"
 }

@@ -14,7 +14,7 @@ case "$seconds" in
   '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;;
 esac
 out=build-fuzz
-jobs=${FUZZ_JOBS:-$(nproc)}
+jobs=${FUZZ_JOBS:-${JOBS:-$(nproc)}}
 
 # TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk
 # CRCs and the zlib Adler-32), so that it reaches the decoders behind them.
