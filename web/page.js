@@ -241,7 +241,8 @@
     });
     document.getElementById("save-disk").addEventListener("click", async () => {
       const shown = document.title.replace(/ - Tesselyn$/, "");
-      const suggestedName = shown && shown !== "Sketch Pad" && shown !== "Tesselyn" ? shown : "icon.ico";
+      // Titles without a file (the first screen's cue, the Sketch Pad) hold no ".".
+      const suggestedName = shown.includes(".") ? shown : "icon.ico";
       const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
       if (!handle) return;
       const name = typeableName(handle.name);

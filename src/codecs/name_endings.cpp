@@ -9,3 +9,14 @@ bool NameEndsWith(const std::string& name, const std::string& ending) {
   }
   return true;
 }
+
+std::string SaveNameOffered(const std::string& fileName) {
+  for (const char* ending : {".bmp", ".png"})
+    if (NameEndsWith(fileName, ending)) return fileName.substr(0, fileName.size() - 4);
+  return fileName;
+}
+
+std::string WithIconEnding(const std::string& name) {
+  if (name.empty() || name.find('.') != std::string::npos) return name;
+  return name + ".ico";
+}

@@ -1,5 +1,6 @@
 #include "commands/file_entry.h"
 
+#include "codecs/name_endings.h"
 #include "codecs/palette_files.h"
 #include "commands/alerts.h"
 #include "commands/undo_commands.h"
@@ -22,17 +23,22 @@ constexpr char MoreMark = '\x10';  // the right-pointing triangle
 
 int NameColumn(const std::string& mode) { return mode == "Save" ? 10 : 7; }
 
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
+// What a key adds to the name, or "" when the name does not take it. A "/"
+// separates folders as "\" does. A blank may stand inside a name, not
+// first, and not while an alert waits for it.
+std::string NameCharacter(const EditorState& s, const std::string& key) {
+  if (key.size() != 1) return "";
+  unsigned char c = static_cast<unsigned char>(key[0]);
+  if (c == '/') return "\\";
+  if (c == ' ') return s.EntryText.empty() || s.AlertState != 0 ? "" : key;
+  if (c < 32) return "";
+  return std::string_view("*?<>|\"").find(char(c)) == std::string_view::npos ? key : "";
 }
 
-bool AcceptedInName(const std::string& key) {
-  if (key.size() != 1) return false;
-  unsigned char c = static_cast<unsigned char>(key[0]);
-  if (c <= 32) return false;
-  return std::string_view("/*?<>| \"").find(char(c)) == std::string_view::npos;
+// Trailing blanks are invisible on the row, and most systems drop them.
+std::string WithoutTrailingBlanks(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
 // The last 69 characters behind the mark, so the shown part stays 70 wide.
@@ -54,12 +60,7 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
   s.SelectedChannel = "";
   s.EntryText = s.FileName;
-  if (mode == "Save") {
-    size_t bmp = AsciiUpper(s.EntryText).find(".BMP");
-    if (bmp != std::string::npos) s.EntryText.resize(bmp);
-    size_t png = AsciiUpper(s.EntryText).find(".PNG");
-    if (png != std::string::npos) s.EntryText.resize(png);
-  }
+  if (mode == "Save") s.EntryText = SaveNameOffered(s.EntryText);
   CatchAllHandler([&] {
     PrintAt(ed, 30, 1, std::string(79, ' '));
     PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
@@ -91,9 +92,10 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
     }
     return true;
   }
-  if (AcceptedInName(key)) {
+  const std::string added = NameCharacter(s, key);
+  if (!added.empty()) {
     HidePointer(ed);
-    s.EntryText += key;
+    s.EntryText += added;
     Locate(ed, 30, column);
     ShowEntryText(ed);
     return true;
@@ -121,6 +123,21 @@ void CommitPaletteFile(Editor& ed, const std::string& mode) {
   CatchAllHandler([&] { ShowResult(ed); });
 }
 
+// The picture takes the typed name, and counts as saved, only once the
+// file is written: a refused or failed save leaves both as they were.
+void SaveAs(Editor& ed) {
+  EditorState& s = ed.state;
+  const std::string oldName = s.FileName;
+  s.FileName = WithIconEnding(s.EntryText);
+  s.StatusMessage = SaveIcon(ed);
+  if (s.StatusMessage != "Save complete") {
+    s.FileName = oldName;
+    return;
+  }
+  KeepNameOutOfHistory(ed);
+  NoteFileMatches(ed);
+}
+
 }  // namespace
 
 void CommitFileEntry(Editor& ed) {
@@ -129,16 +146,15 @@ void CommitFileEntry(Editor& ed) {
   CatchAllHandler([&] { ShowFileName(ed); });
   const std::string mode = s.EntryMode;
   s.EntryMode = "";
+  s.EntryText = WithoutTrailingBlanks(s.EntryText);
   if (IsPaletteFileName(s.EntryText)) {
     CommitPaletteFile(ed, mode);
     return;
   }
-  s.FileName = s.EntryText;
   if (mode == "Save") {
-    s.StatusMessage = SaveIcon(ed);
-    KeepNameOutOfHistory(ed);
-    if (s.StatusMessage == "Save complete") NoteFileMatches(ed);
+    SaveAs(ed);
   } else {
+    s.FileName = s.EntryText;
     s.StatusMessage = LoadIcon(ed);
     s.PreviewShown = true;
     s.SketchMode = false;

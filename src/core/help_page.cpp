@@ -9,7 +9,7 @@ const std::array<const char*, 19> HelpText = {
     "To pop any of the windows in or out, click the corresponding arrow on the edge.",
     "Click a colour on the palette to select it. Click R, G, or B, then the arrows,",
     "to change the colour that is selected. Click or drag the mouse on the enlarged",
-    "icon to draw with the selected colour. Left-clicking on a pixel in the icon",
+    "icon to draw with the selected colour. Right-clicking on a pixel in the icon",
     "selects that colour without changing the icon.",
     " ",
     "To exit the program, be sure the main menu is popped out, then click Quit.",

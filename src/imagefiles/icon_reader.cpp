@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "codecs/icon_file.h"
+#include "codecs/name_endings.h"
 #include "codecs/other_formats.h"
 #include "imagefiles/bitmap_importer.h"
 #include "imagefiles/file_guard.h"
@@ -45,7 +46,7 @@ std::string LoadIcon(Editor& ed) {
     ResetPalette(ed);
     return "";
   }
-  if (s.FileName.find('.') == std::string::npos) s.FileName += ".ico";
+  s.FileName = WithIconEnding(s.FileName);
 
   Files& files = *ed.io.files;
   int handle = files.OpenForReading(s.FileName);

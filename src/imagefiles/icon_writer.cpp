@@ -3,6 +3,7 @@
 #include "codecs/icon_file.h"
 #include "codecs/saved_bytes.h"
 #include "model/catch_all.h"
+#include "model/overwrite_answer.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
@@ -19,22 +20,15 @@ std::string OverwriteQuestionText(const std::string& name) {
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
-// Asks on the bottom row whether to replace an existing file; true unless
-// the answer is N.
+// Asks on the bottom row whether to replace an existing file.
 bool OverwriteQuestion(Editor& ed) {
   HidePointer(ed);
   PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
   PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
   Print(ed, "_");
-  std::string key = Upper(ed.io.keyboard->WaitKey());
+  std::string key = ed.io.keyboard->WaitKey();
   PrintAt(ed, 30, 1, std::string(80, ' '));
-  return key != "N";
+  return OverwriteAnswerIsYes(key);
 }
 
 std::string FailureMessage(WriteOutcome outcome) {

@@ -25,6 +25,7 @@ struct EditorState {
   int CurrentColour = 15;
   int TransparentDisplayColour = 0;
   bool MatrixOut = false;
+  bool MatrixEverOut = false;  // the title's first-screen cue has done its work
   bool PaletteOut = true;
   bool MenuOut = false;
   bool PreviewShown = true;

@@ -18,28 +18,13 @@
 #include "platform/posix_attributes.h"
 #include "platform/posix_io.h"
 
-std::string HostPath(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (c == '\\') {
-      out += '/';
-    } else if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 PosixFiles::~PosixFiles() {
   for (auto& [handle, fd] : open_) ::close(fd);
 }
 
 int PosixFiles::OpenForReading(const std::string& name) {
   records_.FinishStale();
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   if (path.empty() || path.find('\0') != std::string::npos) return -1;
   // Only regular files: a folder, a pipe or a device is not a picture, and
   // opening some devices has effects of its own.
@@ -363,7 +348,7 @@ WriteOutcome WriteInPlace(const std::string& target, const uint8_t* data, size_t
 }  // namespace
 
 FileKind PosixFiles::KindOf(const std::string& name) {
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   struct stat st {};
   if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0)
     return FileKind::Missing;
@@ -371,7 +356,7 @@ FileKind PosixFiles::KindOf(const std::string& name) {
 }
 
 WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
-  std::string path = HostPath(name);
+  std::string path = HostPath(hostNames, name);
   if (path.empty() || path.find('\0') != std::string::npos) return WriteOutcome::Failed;
   FileSizeSignalHeld held;
   records_.FinishStale();

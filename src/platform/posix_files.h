@@ -7,10 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_names.h"
 #include "platform/posix_save_records.h"
-
-// The file-system path for an editor file name.
-std::string HostPath(const std::string& name);
 
 // How a save makes the new file before it takes the old one's place.
 // Unnamed: a Linux file with no name until it is complete, where the file
@@ -45,6 +43,9 @@ class PosixFiles : public Files {
   // is not a regular file, which is never opened.
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
   int FinishInterruptedSaves() override;
+
+  // Paths the system gave, which names shown with "?" still open.
+  HostNames hostNames;
 
  private:
   TemporaryFiles temporaries_;

@@ -17,13 +17,6 @@
 #include "platform/save_record.h"
 #include "platform/windows_io.h"
 
-std::wstring HostPath(const std::string& name) {
-  std::wstring out;
-  out.reserve(name.size());
-  for (unsigned char c : name) out += wchar_t(c);
-  return out;
-}
-
 namespace {
 
 bool IsDeviceWord(std::wstring word) {
@@ -284,7 +277,7 @@ WindowsFiles::~WindowsFiles() {
 
 int WindowsFiles::OpenForReading(const std::string& name) {
   records_.FinishStale();
-  std::wstring path = HostPath(name);
+  std::wstring path = HostPath(hostNames, name);
   // Only files on a disk: a folder, a pipe or a device is not a picture,
   // and opening some devices has effects of their own.
   if (!Usable(path) || NamesADevice(path) || KindOf(name) != FileKind::Regular) return -1;
@@ -323,7 +316,7 @@ void WindowsFiles::Close(int handle) {
 }
 
 FileKind WindowsFiles::KindOf(const std::string& name) {
-  std::wstring path = HostPath(name);
+  std::wstring path = HostPath(hostNames, name);
   if (!Usable(path)) return FileKind::Missing;
   if (NamesADevice(path)) return FileKind::Other;
   WIN32_FILE_ATTRIBUTE_DATA seen{};
@@ -336,7 +329,7 @@ FileKind WindowsFiles::KindOf(const std::string& name) {
 }
 
 WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
-  std::wstring given = HostPath(name);
+  std::wstring given = HostPath(hostNames, name);
   if (!Usable(given)) return WriteOutcome::Failed;
   // A device or a pipe is not opened at all: some act on an open.
   if (NamesADevice(given)) return WriteOutcome::NotRegularFile;

@@ -6,10 +6,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_names.h"
 #include "platform/windows_save_records.h"
-
-// The Windows path for an editor file name.
-std::wstring HostPath(const std::string& name);
 
 // The names a save gives its temporary files: this prefix, the process id,
 // "-" and six letters. A save removes those of processes no longer running.
@@ -43,6 +41,9 @@ class WindowsFiles : public Files {
   // anything that is not a file on a disk (a device, a pipe, a folder).
   WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) override;
   int FinishInterruptedSaves() override;
+
+  // Paths the system gave, which names shown with "?" still open.
+  HostNames hostNames;
 
  private:
   WindowsSaveRecords records_;

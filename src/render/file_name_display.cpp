@@ -7,6 +7,8 @@
 namespace {
 
 const std::string Marker = "...\\";
+// The first screen shows only the about panel; the title says where to go.
+const std::string FirstScreenCue = "Press F1 for help, the arrow at the top right for the grid";
 
 // Only A..Z change: the name's other bytes are shown as they are.
 std::string AsciiLower(std::string s) {
@@ -50,11 +52,17 @@ std::string WindowTitle(const Editor& ed) {
   // Nothing on the Sketch Pad is ever saved.
   if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
   const std::string file = FilePartOf(s.FileName);
-  if (!Unsaved(ed.history)) return file.empty() ? s.ProductName : file + " - " + s.ProductName;
+  if (!Unsaved(ed.history)) {
+    if (!file.empty()) return file + " - " + s.ProductName;
+    return s.MatrixEverOut ? s.ProductName : FirstScreenCue + " - " + s.ProductName;
+  }
   return (file.empty() ? "Blank Icon" : file) + " * - " + s.ProductName;
 }
 
-void ShowTitle(Editor& ed) { ed.io.display->SetTitle(WindowTitle(ed)); }
+void ShowTitle(Editor& ed) {
+  if (ed.state.MatrixOut) ed.state.MatrixEverOut = true;
+  ed.io.display->SetTitle(WindowTitle(ed));
+}
 
 void ShowFileName(Editor& ed) {
   const EditorState& s = ed.state;

@@ -16,7 +16,8 @@ std::string ShortenedFileName(const std::string& fileName);
 // The lower-cased text after the last backslash: the matrix panel's title.
 std::string FilePartOf(const std::string& fileName);
 // The window's title: the file part, with " *" while the picture has
-// changes not saved, or the Sketch Pad.
+// changes not saved, or the Sketch Pad; without a name, until the matrix
+// first comes out, where to find the help page and the grid.
 std::string WindowTitle(const Editor& ed);
 // Puts WindowTitle on the window. By ShowFileName and after every change.
 void ShowTitle(Editor& ed);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codecs/palette_files.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "session.h"
 #include "support/failing_display.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ TEST(FileEntry, CtrlLShowsTheCurrentNameAndEnterReloadsWithoutAQuestion) {
   EXPECT_EQ(t.s.AlertState, 0);
 }
 
-TEST(FileEntry, SaveOffersTheNameWithoutABitmapOrPngExtension) {
+TEST(FileEntry, SaveOffersTheNameWithoutATrailingBitmapOrPngEnding) {
   struct Case {
     const char* fileName;
     const char* load;
@@ -56,10 +59,14 @@ TEST(FileEntry, SaveOffersTheNameWithoutABitmapOrPngExtension) {
   const Case cases[] = {
       {"C:\\PICS\\LOGO.BMP", "Load: C:\\PICS\\LOGO.BMP_", "Save as: C:\\PICS\\LOGO_"},
       {"c:\\art\\logo.bmp", "Load: c:\\art\\logo.bmp_", "Save as: c:\\art\\logo_"},
-      {"A.BMP.ICO", "Load: A.BMP.ICO_", "Save as: A_"},
+      {"A.BMP.ICO", "Load: A.BMP.ICO_", "Save as: A.BMP.ICO_"},
+      {"art.png\\ship.ico", "Load: art.png\\ship.ico_", "Save as: art.png\\ship.ico_"},
+      {"art.bmp\\ship.ico", "Load: art.bmp\\ship.ico_", "Save as: art.bmp\\ship.ico_"},
       {"SHIP.ICO", "Load: SHIP.ICO_", "Save as: SHIP.ICO_"},
       {"icons\\logo.png", "Load: icons\\logo.png_", "Save as: icons\\logo_"},
       {"A.PNG", "Load: A.PNG_", "Save as: A_"},
+      {"A.Bmp", "Load: A.Bmp_", "Save as: A_"},
+      {"A.pngx", "Load: A.pngx_", "Save as: A.pngx_"},
       {"", "Load: _", "Save as: _"},
   };
   for (const Case& c : cases) {
@@ -78,31 +85,31 @@ TEST(FileEntry, SaveOffersTheNameWithoutABitmapOrPngExtension) {
 TEST(FileEntry, NameCharactersAreAppendedAndOthersBeep) {
   struct Case {
     std::string key;
-    bool accepted;
+    std::string added;  // "" when refused
   };
   const Case cases[] = {
-      {"A", true},
-      {"z", true},
-      {"7", true},
-      {".", true},
-      {"\\", true},
-      {":", true},
-      {"-", true},
-      {"~", true},
-      {"\xE9", true},
-      {"r", true},
-      {"?", false},
-      {"*", false},
-      {"/", false},
-      {"<", false},
-      {">", false},
-      {"|", false},
-      {"\"", false},
-      {" ", false},
-      {"\x01", false},
-      {std::string("\0H", 2), false},
-      {std::string("\0<", 2), false},
-      {std::string("\0S", 2), false},
+      {"A", "A"},
+      {"z", "z"},
+      {"7", "7"},
+      {".", "."},
+      {"\\", "\\"},
+      {"/", "\\"},  // a folder separator, shown as the editor shows them
+      {" ", " "},
+      {":", ":"},
+      {"-", "-"},
+      {"~", "~"},
+      {"\xE9", "\xE9"},
+      {"r", "r"},
+      {"?", ""},
+      {"*", ""},
+      {"<", ""},
+      {">", ""},
+      {"|", ""},
+      {"\"", ""},
+      {"\x01", ""},
+      {std::string("\0H", 2), ""},
+      {std::string("\0<", 2), ""},
+      {std::string("\0S", 2), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
@@ -113,9 +120,9 @@ TEST(FileEntry, NameCharactersAreAppendedAndOthersBeep) {
     t.Type({c.key});
     EXPECT_EQ(t.s.EntryMode, "Save");
     EXPECT_EQ(t.s.SelectedChannel, "");
-    if (c.accepted) {
-      EXPECT_EQ(t.s.EntryText, "AB" + c.key);
-      EXPECT_EQ(t.Row(30, 10, 4), "AB" + c.key + "_");
+    if (!c.added.empty()) {
+      EXPECT_EQ(t.s.EntryText, "AB" + c.added);
+      EXPECT_EQ(t.Row(30, 10, 4), "AB" + c.added + "_");
       EXPECT_EQ(t.hp.tones.size(), tones);
     } else {
       EXPECT_EQ(t.s.EntryText, "AB");
@@ -137,6 +144,36 @@ TEST(FileEntry, TheBlankDismissesAnAlertDuringAnEntry) {
   EXPECT_TRUE(t.hp.tones.empty());
   EXPECT_EQ(t.s.EntryMode, "Load");
   EXPECT_EQ(t.s.EntryText, t.s.FileName + "x");
+  // With the alert gone the name takes the blank.
+  t.Type({" "});
+  EXPECT_EQ(t.s.EntryText, t.s.FileName + "x ");
+}
+
+TEST(FileEntry, ANameCannotStartWithABlank) {
+  Session t;
+  t.Type({"\x0c", " "});
+  EXPECT_EQ(t.s.EntryText, "");
+  EXPECT_EQ(t.BottomRow(), "Load: _");
+  EXPECT_EQ(t.hp.tones.size(), 1u);
+}
+
+// Blanks and "/" name folders as people write them; a blank typed last is
+// not part of the name.
+TEST(FileEntry, FoldersWithBlanksAreReachedWithSlashes) {
+  Session t;
+  std::filesystem::create_directory(t.folder / "My Icons");
+  std::string typed = t.folder / "My Icons/ship.ico  ";
+  std::string name = typed.substr(0, typed.size() - 2);
+  std::replace(name.begin(), name.end(), '/', '\\');
+  t.Type({"\x13"});
+  t.TypeText(typed);
+  EXPECT_EQ(t.s.EntryText, name + "  ");
+  t.Type({"\r"});
+  EXPECT_TRUE(t.AlertShows("Save complete"));
+  EXPECT_EQ(t.s.FileName, name);
+  EXPECT_EQ(Session::FileBytes(t.folder / "My Icons/ship.ico").size(), 766u);
+  t.Type({" ", "\x0c", "\r"});
+  EXPECT_TRUE(t.AlertShows("Loaded successfully"));
 }
 
 TEST(FileEntry, LongNamesShowTheirLastCharactersBehindAMark) {
@@ -463,6 +500,91 @@ TEST_F(PaletteEntryTest, SavingWritesTheLevelsUnderTheTypedNameOnly) {
   EXPECT_TRUE(t.AlertShows("Cancelled"));
   EXPECT_NE(Session::FileBytes(t.folder / "out.gpl"), PaletteFileBytes(t.ed.palette, "out.gpl"));
   EXPECT_EQ(t.s.FileName, "SHIP.ICO");
+}
+
+}  // namespace
+
+namespace {
+
+// A name without a "." is saved as NAME.ico, where Load looks for it.
+TEST(FileEntry, ANameWithoutADotIsSavedWithTheIconEnding) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {{"ship", "ship.ico"}, {"my.icons\\ship", "my.icons\\ship"}, {"ship.cur", "ship.cur"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Session t;
+    MemoryFiles files;
+    t.ed.io.files = &files;
+    t.Type({"\x13"});
+    t.TypeText(c.typed);
+    t.Type({"\r"});
+    EXPECT_TRUE(t.AlertShows("Save complete"));
+    EXPECT_EQ(files.name, c.written);
+    EXPECT_EQ(t.s.FileName, c.written);
+  }
+  Session t;
+  MemoryFiles files;
+  t.ed.io.files = &files;
+  t.ed.icon.cell[3][4] = 7;
+  t.Type({"\x13"});
+  t.TypeText("ship");
+  t.Type({"\r", " "});
+  t.ed.icon.cell[3][4] = 0;
+  t.Type({"\x0c", "\b", "\b", "\b", "\b", "\r"});
+  EXPECT_TRUE(t.AlertShows("Loaded successfully"));
+  EXPECT_EQ(t.ed.icon.cell[3][4], 7);
+}
+
+// The picture takes the typed name, and loses its unsaved mark, only when
+// the file is written.
+TEST(FileEntry, ASaveAsThatIsRefusedOrFailsKeepsTheNameAndTheMark) {
+  struct Case {
+    const char* what;
+    bool existing;
+    std::string answer;
+    const char* message;
+  };
+  const Case cases[] = {{"refused", true, "n", "Cancelled"},
+                        {"undone by habit", true, "\x1a", "Cancelled"},
+                        {"no such folder", false, "", "Save failed: folder not found"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session t;
+    const std::string target = c.existing ? t.folder / "pat1.ico" : t.folder / "nowhere/pat1.ico";
+    if (c.existing) t.WriteIcon(target, 3, DefaultPalette);
+    auto saveAs = [&] {
+      t.Type({"\x13"});
+      t.s.EntryText = target;
+      t.hp.QueueKey("\r");
+      if (!c.answer.empty()) t.hp.QueueKey(c.answer);
+      t.Passes(1);
+      EXPECT_TRUE(t.AlertShows(c.message));
+    };
+    const std::string titleBefore = t.hp.title;
+    saveAs();
+    EXPECT_EQ(t.s.FileName, "");
+    EXPECT_EQ(t.hp.title, titleBefore);
+    EXPECT_EQ(t.BottomRow(), "");
+
+    // Painted, then refused again: the mark stays.
+    t.Type({" "});
+    std::string first = t.folder / "first.ico";
+    std::replace(first.begin(), first.end(), '/', '\\');
+    t.ed.state.FileName = first;
+    t.Type({"\x13"});
+    t.Type({"\r"});
+    ASSERT_TRUE(t.AlertShows("Save complete"));
+    t.Type({" "});
+    t.MouseAt(0.5, 0.5, 1);
+    t.MouseAt(0.5, 0.5, 0);
+    ASSERT_EQ(t.hp.title, "first.ico * - Tesselyn");
+    saveAs();
+    EXPECT_EQ(t.s.FileName, first);
+    EXPECT_EQ(t.hp.title, "first.ico * - Tesselyn");
+  }
 }
 
 }  // namespace

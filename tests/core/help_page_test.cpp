@@ -49,6 +49,10 @@ TEST(HelpPage, EveryShowingHasTheSameNineteenLines) {
   EXPECT_EQ(std::string(HelpText[0]), "HELP:");
   EXPECT_EQ(std::string(HelpText[18]),
             "P.S. - SketchPad serves no useful purpose whatsoever; it's just fun.");
+  // A left click paints; the right button is the one that picks a colour.
+  EXPECT_EQ(std::string(HelpText[5]),
+            "icon to draw with the selected colour. Right-clicking on a pixel in the icon");
+  EXPECT_EQ(std::string(HelpText[6]), "selects that colour without changing the icon.");
 }
 
 TEST(HelpPage, TheEditorComesBackWithItsOwnColoursAndOnePointer) {

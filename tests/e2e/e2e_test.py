@@ -40,6 +40,7 @@ DEFAULT_PALETTE = [(0, 0, 0), (0, 0, 168), (0, 168, 0), (0, 168, 168), (168, 0, 
 HELP_LINES = {
     1: "HELP:",
     3: "To pop any of the windows in or out, click the corresponding arrow on the edge.",
+    6: "icon to draw with the selected colour. Right-clicking on a pixel in the icon",
     11: "If you cannot see the mouse, the program is waiting for you to type a filename.",
     19: "P.S. - SketchPad serves no useful purpose whatsoever; it's just fun.",
     25: "Press any key to exit help",
@@ -820,9 +821,80 @@ def case_killed_save(args, font):
         shutil.rmtree(work, ignore_errors=True)
 
 
+FIRST_TITLE = "Press F1 for help, the arrow at the top right for the grid - Tesselyn"
+
+
+def window_title(ed):
+    return ed.server.xdotool("getwindowname", ed.wid).strip()
+
+
+def expect_alert(ed, message):
+    ed.expect(lambda s: None if message in s.text(13, 1, 80) else "row 13 reads %r" % s.text(13, 1, 80), message)
+
+
+def in_window(args, font, work, program_args, session):
+    """One start of the program in a fresh Xvfb; session(ed) drives it."""
+    server = XServer(1024, 768)
+    ed = Tesselyn(server, program_args, font, args, work)
+    try:
+        ed.settle()
+        session(ed)
+        ed.keys("Escape", "Escape")
+        ed.answer_quit()
+    finally:
+        ed.close()
+        server.close()
+
+
+def case_names(args, font):
+    """Names as people write them: the first title's cue, a folder with a blank
+    reached with "/", and a command-line path outside Latin-1 that opens and
+    saves its own file while it shows as "?"."""
+    work = tempfile.mkdtemp(prefix="tesselyn-e2e-")
+    os.mkdir(os.path.join(work, "My Icons"))
+    saved = os.path.join(work, "My Icons", "ship.ico")
+    folder = os.path.join(work, "\u0418\u043a\u043e\u043d\u043a\u0438")  # Иконки
+    icon = os.path.join(folder, "ship.ico")
+
+    def typed(ed):
+        wait_until(lambda: window_title(ed) == FIRST_TITLE, STEP_TIMEOUT, "the first screen's title")
+        pop_matrix_out(ed, blank_grid())
+        wait_until(lambda: window_title(ed) == "Tesselyn", STEP_TIMEOUT, "the title once the grid is out")
+        ed.keys("ctrl+s")
+        ed.expect_text(30, 1, "Save as: _", what="the save prompt")
+        ed.type("My Icons/ship")
+        ed.expect_text(30, 1, "Save as: My Icons\\ship_", what="the typed name")
+        ed.keys("Return")
+        expect_alert(ed, "Save complete")
+        ed.expect_text(30, 1, "My Icons\\ship.ico ", what="the file-name line")
+        check(os.path.isfile(saved) and os.path.getsize(saved) == 766, "no 766-byte My Icons/ship.ico")
+
+    def given(ed):
+        expect_alert(ed, "Loaded successfully")
+        ed.expect_text(30, 1, "??????\\ship.ico ", what="the shown name")
+        ed.keys("Escape", "ctrl+s")
+        ed.expect_text(30, 1, "Save as: ??????\\ship.ico_", what="the offered name")
+        ed.keys("Return")
+        ed.expect_text(30, 1, "??????\\ship.ico exists.  Overwrite it? _", what="the overwrite question")
+        ed.keys("y")
+        expect_alert(ed, "Save complete")
+        check(os.path.getmtime(icon) > 946684800, "the real file was not written")
+        check(sorted(os.listdir(work)) == sorted(["My Icons", os.path.basename(folder)]),
+              "other files appeared: %s" % os.listdir(work))
+
+    try:
+        in_window(args, font, work, [], typed)
+        # The same icon under a folder name the font cannot show.
+        os.mkdir(folder)
+        shutil.copy(saved, icon)
+        os.utime(icon, (946684800, 946684800))
+        in_window(args, font, work, [os.path.relpath(icon[:-4], work)], given)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
 CASES = {"paint_and_save": case_paint_and_save, "missing_file": case_missing_file, "bitmap": case_bitmap,
          "help": case_help, "close_button": case_close_button, "resized": case_resized,
-         "foreign_icon": case_foreign_icon, "killed_save": case_killed_save}
+         "foreign_icon": case_foreign_icon, "killed_save": case_killed_save, "names": case_names}
 
 
 def main():

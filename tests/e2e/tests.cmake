@@ -10,7 +10,7 @@ if(TARGET tesselyn)
   tesselyn_find_pillow_python(e2e_python)
 
   if(e2e_python AND TESSELYN_E2E_XVFB AND TESSELYN_E2E_XAUTH AND TESSELYN_E2E_XDOTOOL AND TESSELYN_E2E_CONVERT)
-    set(e2e_cases paint_and_save missing_file bitmap help close_button resized foreign_icon killed_save)
+    set(e2e_cases paint_and_save missing_file bitmap help close_button resized foreign_icon killed_save names)
     if(WIN32)
       # strace kills the Linux program at a system call; Wine's calls are not the program's.
       list(REMOVE_ITEM e2e_cases killed_save)

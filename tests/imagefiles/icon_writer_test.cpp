@@ -7,6 +7,7 @@
 
 #include "codecs/png_encoder.h"
 #include "imagefiles/icon_reader.h"
+#include "platform/keyboard.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
 #include "support/failing_display.h"
@@ -122,13 +123,29 @@ TEST_F(SaveIconTest, TheQuestionTakesThreeFormsByLength) {
   }
 }
 
-TEST_F(SaveIconTest, OnlyNCancels) {
+// Esc and the editor's command keys, pressed by habit, keep the old file.
+TEST_F(SaveIconTest, NEscAndCommandKeysCancel) {
   struct Case {
     std::string key;
     bool cancels;
   };
-  const Case cases[] = {{"n", true},   {"N", true},     {"y", false}, {"Y", false},
-                        {"\r", false}, {"\x1b", false}, {"x", false}, {std::string("\0H", 2), false}};
+  const Case cases[] = {{"n", true},
+                        {"N", true},
+                        {"\x1b", true},  // Esc
+                        {"\x1a", true},  // Ctrl+Z
+                        {"\x19", true},  // Ctrl+Y
+                        {CtrlShiftZKey, true},
+                        {"\x07", true},                 // F1
+                        {std::string("\0<", 2), true},  // F2
+                        {std::string("\0D", 2), true},  // F10
+                        {std::string("\0H", 2), true},  // an arrow
+                        {"\x13", true},                 // Ctrl+S again
+                        {"\b", true},
+                        {"y", false},
+                        {"Y", false},
+                        {"\r", false},
+                        {" ", false},
+                        {"x", false}};
   const std::string name = folder / "old.ico";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));

@@ -5,25 +5,44 @@
 
 namespace {
 
+const std::string Cue = "Press F1 for help, the arrow at the top right for the grid - Tesselyn";
+
 TEST(WindowTitle, NamesTheFileOrTheSketchPad) {
   struct Case {
     const char* fileName;
     bool sketch;
+    bool matrixOut;
     const char* title;
   } cases[] = {
-      {"", false, "Tesselyn"},
-      {"ship.ico", false, "ship.ico - Tesselyn"},
-      {"ICONS\\SHIP.ICO", false, "ship.ico - Tesselyn"},
-      {"icons\\", false, "Tesselyn"},
-      {"ship.ico", true, "Sketch Pad - Tesselyn"},
+      {"", false, true, "Tesselyn"},
+      {"ship.ico", false, false, "ship.ico - Tesselyn"},
+      {"ICONS\\SHIP.ICO", false, true, "ship.ico - Tesselyn"},
+      {"icons\\", false, true, "Tesselyn"},
+      {"ship.ico", true, false, "Sketch Pad - Tesselyn"},
+      {"", true, false, "Sketch Pad - Tesselyn"},
   };
   for (const Case& c : cases) {
     Rig rig;
     rig.ed.state.FileName = c.fileName;
     rig.ed.state.SketchMode = c.sketch;
+    rig.ed.state.MatrixOut = c.matrixOut;
     ShowFileName(rig.ed);
     EXPECT_EQ(rig.hp.title, c.title) << c.fileName;
   }
+}
+
+// The first screen shows the about panel only; until the grid has been out
+// once, a title without a name says where the help page and the grid are.
+TEST(WindowTitle, CuesTheHelpKeyAndTheGridUntilTheMatrixFirstComesOut) {
+  Rig rig;
+  ShowFileName(rig.ed);
+  EXPECT_EQ(rig.hp.title, Cue);
+  rig.ed.state.MatrixOut = true;
+  ShowFileName(rig.ed);
+  EXPECT_EQ(rig.hp.title, "Tesselyn");
+  rig.ed.state.MatrixOut = false;
+  ShowFileName(rig.ed);
+  EXPECT_EQ(rig.hp.title, "Tesselyn");
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ async function run(o) {
   try {
     const ed = new Page(await browser.newPage());
     await ed.open("http://127.0.0.1:" + server.address().port);
+    assert.strictEqual(await ed.title(), "Press F1 for help, the arrow at the top right for the grid - Tesselyn",
+      "the first screen's title");
     await ed.click(31.5, -3.5);  // the grid out
     await ed.click(38.5, 19);    // colour 4
     await ed.move(2.6, 3.6);

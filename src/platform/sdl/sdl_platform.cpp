@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/app_icon.h"
@@ -55,11 +56,12 @@ SdlPlatform::SdlPlatform(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  // The editor's names are Latin-1; a character it cannot hold shows as "?".
-  // They separate folders with "\" (which opens as "/"), so a path given
-  // here is shown and split the way a typed one is.
-  commandTail_ = Latin1FromUtf8(tail, '?');
-  std::replace(commandTail_.begin(), commandTail_.end(), '/', '\\');
+  // The editor's names are Latin-1 and separate folders with "\", so a path
+  // given here is shown and split the way a typed one is ("?" for what the
+  // screen cannot show); the files layer keeps the real one to open.
+  GivenPath given = GivenPathFromArgument(tail);
+  commandTail_ = given.shown;
+  files_.hostNames.given.push_back(std::move(given));
 }
 
 SdlPlatform::~SdlPlatform() {
