@@ -45,9 +45,28 @@ if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
 else
   tar --exclude='./build*' --exclude=./out --exclude=node_modules -cf - . | tar -xf - -C "$tree"
 fi
-# The upstream tarball is the tree without its packaging.
+# The package names whoever builds it as its maintainer: DEBFULLNAME and
+# DEBEMAIL, as dch takes them, else git's user.name and user.email. The
+# project has no mail address of its own to put there.
+name=${DEBFULLNAME:-$(git config user.name 2>/dev/null || true)}
+email=${DEBEMAIL:-$(git config user.email 2>/dev/null || true)}
+if [ -z "$name" ] || [ -z "$email" ]; then
+  echo "build-deb: who builds the package? Set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email)" >&2
+  exit 1
+fi
+case "$name$email" in
+  *'|'* | *'<'* | *'>'*) echo "build-deb: a name or address with | < or >: $name <$email>" >&2; exit 1 ;;
+esac
+sed -i "s|^Maintainer: .*|Maintainer: $name <$email>|" "$tree/debian/control"
+sed -i "s|^ -- .* <[^>]*>  | -- $name <$email>  |" "$tree/debian/changelog"
+
+# The upstream tarball is the tree without its packaging, the same bytes
+# from any checkout of the same files: its times are the changelog's, its
+# owners and modes fixed, its order by name.
+stamp=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 tar -C "$out" --exclude="tesselyn-$version/debian" --sort=name --owner=0 --group=0 --numeric-owner \
-    -cJf "$out/tesselyn_$version.orig.tar.xz" "tesselyn-$version"
+    --mtime="@$stamp" --mode='u+rw,go+rX,go-w,a-s' --format=gnu -cf - "tesselyn-$version" |
+  xz -6 -T1 > "$out/tesselyn_$version.orig.tar.xz"
 
 export DEB_CFLAGS_APPEND=$flags_append DEB_CXXFLAGS_APPEND=$flags_append
 (cd "$tree" && dpkg-buildpackage -us -uc -j"${JOBS:-$(nproc)}")
