@@ -60,13 +60,8 @@ esac
 sed -i "s|^Maintainer: .*|Maintainer: $name <$email>|" "$tree/debian/control"
 sed -i "s|^ -- .* <[^>]*>  | -- $name <$email>  |" "$tree/debian/changelog"
 
-# The upstream tarball is the tree without its packaging, the same bytes
-# from any checkout of the same files: its times are the changelog's, its
-# owners and modes fixed, its order by name.
-stamp=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
-tar -C "$out" --exclude="tesselyn-$version/debian" --sort=name --owner=0 --group=0 --numeric-owner \
-    --mtime="@$stamp" --mode='u+rw,go+rX,go-w,a-s' --format=gnu -cf - "tesselyn-$version" |
-  xz -6 -T1 > "$out/tesselyn_$version.orig.tar.xz"
+# The upstream tarball is the tree without its packaging.
+scripts/orig-tarball.sh "$out" "$version" "$out/tesselyn_$version.orig.tar.xz"
 
 export DEB_CFLAGS_APPEND=$flags_append DEB_CXXFLAGS_APPEND=$flags_append
 (cd "$tree" && dpkg-buildpackage -us -uc -j"${JOBS:-$(nproc)}")

@@ -4,7 +4,8 @@
 #   scripts/check-deb.sh [--without-tests]
 #   1. scripts/build-deb.sh --werror: the package, hardened, with the headless
 #      tests (--without-tests: where they have just run on the normal build);
-#   2. lintian at its default level and at -I --pedantic: nothing to say (what
+#   2. the upstream tarball made again from files of other times and modes;
+#      lintian at its default level and at -I --pedantic: nothing to say (what
 #      cannot apply outside Debian's archive is overridden in debian/, with why);
 #   3. hardening-check: PIE, stack protector, fortify, RELRO and bindnow;
 #   4. the packaged software-centre entry under appstreamcli, and the
@@ -35,6 +36,18 @@ package_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 deb=build-deb/tesselyn_${package_version}_$arch.deb
 step "built $deb, $(stat -c %s "$deb") bytes"
+
+# The upstream tarball again from a copy whose files have other times and
+# modes: the same bytes.
+copy=$(mktemp -d)
+cp -r "build-deb/tesselyn-${package_version%-*}" "$copy/"
+find "$copy" -exec touch -d '2001-02-03 04:05' {} + && chmod -R go-rwx "$copy"
+rm -rf "$copy/tesselyn-${package_version%-*}/obj-"*
+scripts/orig-tarball.sh "$copy" "${package_version%-*}" "$copy/again.orig.tar.xz"
+cmp -s "$copy/again.orig.tar.xz" "build-deb/tesselyn_${package_version%-*}.orig.tar.xz" ||
+  fail "the upstream tarball is not reproducible"
+rm -rf "$copy"
+step "the upstream tarball is reproducible"
 
 # lintian tells the superuser on stderr that it would rather not be run so.
 for level in "" "-I --pedantic"; do
