@@ -14,6 +14,8 @@ case "$seconds" in
   '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;;
 esac
 out=build-fuzz
+command -v "${CXX_FUZZ:-clang++}" >/dev/null ||
+  { echo "fuzz.sh: ${CXX_FUZZ:-clang++} not found (bash scripts/setup-debian.sh --tests installs clang)" >&2; exit 1; }
 jobs=${FUZZ_JOBS:-${JOBS:-$(nproc)}}
 
 # TESSELYN_FUZZING lets mutated data past the files' checksums (PNG chunk

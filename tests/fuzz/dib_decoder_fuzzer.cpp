@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int v : column)
         if (v < -1 || v > 15) __builtin_trap();
   } else if (image.width != info.width || image.height != info.height ||
-             image.pixels.size() != image.width * image.height || !SizeWithinLimits(image.width, image.height)) {
+             image.pixels.size() != image.width * image.height ||
+             !SizeWithinLimits(image.width, image.height)) {
     __builtin_trap();
   }
   return 0;
