@@ -46,14 +46,14 @@ else
   tar --exclude='./build*' --exclude=./out --exclude=node_modules -cf - . | tar -xf - -C "$tree"
 fi
 # The package names whoever builds it as its maintainer: DEBFULLNAME and
-# DEBEMAIL, as dch takes them, else git's user.name and user.email. The
-# project has no mail address of its own to put there.
+# DEBEMAIL, as dch takes them, else git's user.name and user.email, else the
+# user on this machine. The project has no mail address of its own to put
+# there.
 name=${DEBFULLNAME:-$(git config user.name 2>/dev/null || true)}
 email=${DEBEMAIL:-$(git config user.email 2>/dev/null || true)}
-if [ -z "$name" ] || [ -z "$email" ]; then
-  echo "build-deb: who builds the package? Set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email)" >&2
-  exit 1
-fi
+[ -n "$name" ] || name=$(getent passwd "$(id -un)" | cut -d: -f5 | cut -d, -f1)
+name=${name:-$(id -un)}
+email=${email:-$(id -un)@$(hostname --fqdn 2>/dev/null || hostname)}
 case "$name$email" in
   *'|'* | *'<'* | *'>'*) echo "build-deb: a name or address with | < or >: $name <$email>" >&2; exit 1 ;;
 esac

@@ -50,9 +50,13 @@ rm -rf "$copy"
 step "the upstream tarball is reproducible"
 
 # lintian tells the superuser on stderr that it would rather not be run so.
+# The package names its builder as maintainer (scripts/build-deb.sh), who on
+# a machine without DEBEMAIL or a git identity is root at a local host name:
+# lintian's checks of a reachable address are for uploads to Debian.
+local_builder=bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact
 for level in "" "-I --pedantic"; do
   # shellcheck disable=SC2086
-  said=$(lintian $level "build-deb/tesselyn_${package_version}_$arch.changes" \
+  said=$(lintian $level --suppress-tags "$local_builder" "build-deb/tesselyn_${package_version}_$arch.changes" \
     2> >(grep -v 'running with root privileges' >&2)) || fail "lintian $level failed: $said"
   [ -z "$said" ] || fail "lintian ${level:-(default level)} reports:"$'\n'"$said"
 done
