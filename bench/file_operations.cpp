@@ -48,9 +48,9 @@ __attribute__((noinline)) std::string CountedLoad(Editor& ed) {
   benchmark::DoNotOptimize(result.data());
   return result;
 }
-__attribute__((noinline)) std::string CountedSave(Editor& ed) {
-  std::string result = SaveIcon(ed);
-  benchmark::DoNotOptimize(result.data());
+__attribute__((noinline)) SaveResult CountedSave(Editor& ed) {
+  SaveResult result = SaveIcon(ed);
+  benchmark::DoNotOptimize(result.message.data());
   return result;
 }
 
@@ -121,16 +121,16 @@ void SaveBench(benchmark::State& state, const char* file) {
   Scene scene;
   const std::string name = scene.folder.EditorName(file);
   const std::string host = scene.folder.HostName(file);
-  std::string result;
+  SaveResult result;
   for (auto _ : state) {
     state.PauseTiming();
     ::unlink(host.c_str());
     scene.ed.state.FileName = name;
     state.ResumeTiming();
     result = CountedSave(scene.ed);
-    benchmark::DoNotOptimize(result.data());
+    benchmark::DoNotOptimize(result.message.data());
   }
-  if (result != "Save complete") state.SkipWithError("nothing was saved");
+  if (!result.saved) state.SkipWithError("nothing was saved");
 }
 
 void BM_SaveIconNewName(benchmark::State& state) { SaveBench(state, "saved.ico"); }

@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     ed.state.FileName = argv[3];
-    std::string message = SaveIcon(ed);
-    Dump(ed, message);
-    return message == "Save complete" ? 0 : 1;
+    SaveResult result = SaveIcon(ed);
+    Dump(ed, result.message);
+    return result.saved ? 0 : 1;
   }
   if ((command == "save" || command == "save-opaque") && (argc == 4 || argc == 6)) {
     RandomPicture(ed, unsigned(std::strtoul(argv[3], nullptr, 10)), command == "save-opaque");
@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
       ed.state.HotSpotX = std::atoi(argv[4]);
       ed.state.HotSpotY = std::atoi(argv[5]);
     }
-    std::string message = SaveIcon(ed);
-    Dump(ed, message);
-    return message == "Save complete" ? 0 : 1;
+    SaveResult result = SaveIcon(ed);
+    Dump(ed, result.message);
+    return result.saved ? 0 : 1;
   }
   return Usage();
 }

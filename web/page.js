@@ -240,9 +240,7 @@
       if (handles && handles[0]) await openFromDisk(handles[0]);
     });
     document.getElementById("save-disk").addEventListener("click", async () => {
-      const shown = document.title.replace(/ - Tesselyn$/, "");
-      // Titles without a file (the first screen's cue, the Sketch Pad) hold no ".".
-      const suggestedName = shown.includes(".") ? shown : "icon.ico";
+      const suggestedName = (Module.tess && Module.tess.fileName) || "icon.ico";
       const handle = await pick(() => window.showSaveFilePicker({suggestedName, types}));
       if (!handle) return;
       const name = typeableName(handle.name);

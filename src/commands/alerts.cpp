@@ -3,20 +3,9 @@
 #include <string>
 
 #include "model/catch_all.h"
+#include "render/bottom_row.h"
 #include "render/file_name_display.h"
-#include "render/graphics.h"
 #include "render/matrix_panel.h"
-#include "render/pointer.h"
-
-namespace {
-
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
 
 void ShowResult(Editor& ed) {
   ed.state.MatrixOut = false;
@@ -29,15 +18,10 @@ void DismissAlert(Editor& ed) {
   DrawMatrixPanel(ed);
 }
 
-// A question that cannot be shown is still asked; one that cannot be
-// answered counts as a no, so a fault never abandons the icon.
+// A question that cannot be answered counts as a no, so a fault never
+// abandons the icon.
 bool AskToConfirm(Editor& ed, std::string_view question) {
-  CatchAllHandler([&] { HidePointer(ed); });
-  CatchAllHandler([&] {
-    PrintAt(ed, 30, 1, std::string(79, ' '));
-    PrintAt(ed, 30, 1, question);
-  });
-  ed.state.KeyText = CatchAllHandler(std::string(), [&] { return AsciiUpper(ed.io.keyboard->WaitKey()); });
+  ed.state.KeyText = AskOnBottomRow(ed, question).value_or("");
   return ed.state.KeyText == "Y";
 }
 

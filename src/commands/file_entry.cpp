@@ -2,12 +2,15 @@
 
 #include "codecs/name_endings.h"
 #include "codecs/palette_files.h"
+#include "commands/after_load.h"
 #include "commands/alerts.h"
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "imagefiles/icon_writer.h"
 #include "imagefiles/palette_loading.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
+#include "render/bottom_row.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
@@ -62,8 +65,7 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   s.EntryText = s.FileName;
   if (mode == "Save") s.EntryText = SaveNameOffered(s.EntryText);
   CatchAllHandler([&] {
-    PrintAt(ed, 30, 1, std::string(79, ' '));
-    PrintAt(ed, 30, 1, mode == "Save" ? "Save as: " : "Load: ");
+    PromptOnBottomRow(ed, mode == "Save" ? "Save as: " : "Load: ");
     ShowEntryText(ed);
   });
   s.EntryMode = std::string(mode);
@@ -71,24 +73,24 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
 
 bool FileEntryKey(Editor& ed, const std::string& key) {
   EditorState& s = ed.state;
-  if (key == "\x1b") {
+  if (key == EscKey) {
     s.EntryMode = "";
     CatchAllHandler([&] { ShowFileName(ed); });
     return true;
   }
-  if (key == "\r") {
+  if (key == EnterKey) {
     CommitFileEntry(ed);
     return true;
   }
   int column = NameColumn(s.EntryMode);
-  if (key == "\b") {
+  if (key == BackspaceKey) {
     if (s.EntryText.empty()) return true;
     HidePointer(ed);
     s.EntryText.pop_back();
     if (s.EntryText.size() <= ShownNameWidth) {
-      PrintAt(ed, 30, column, s.EntryText + "_ ");  // the blank wipes the old mark
+      PrintOnBottomRow(ed, column, s.EntryText + "_ ");  // the blank wipes the old mark
     } else {
-      PrintAt(ed, 30, column, ShortenedEntry(s.EntryText) + "_");
+      PrintOnBottomRow(ed, column, ShortenedEntry(s.EntryText) + "_");
     }
     return true;
   }
@@ -96,7 +98,7 @@ bool FileEntryKey(Editor& ed, const std::string& key) {
   if (!added.empty()) {
     HidePointer(ed);
     s.EntryText += added;
-    Locate(ed, 30, column);
+    LocateOnBottomRow(ed, column);
     ShowEntryText(ed);
     return true;
   }
@@ -113,7 +115,7 @@ void CommitPaletteFile(Editor& ed, const std::string& mode) {
     // SaveIcon writes FileName; the picture keeps its own name after.
     const std::string pictureName = s.FileName;
     s.FileName = s.EntryText;
-    s.StatusMessage = SaveIcon(ed);
+    s.StatusMessage = SaveIcon(ed).message;
     s.FileName = pictureName;
   } else {
     s.StatusMessage = LoadPaletteFile(ed, s.EntryText);
@@ -129,8 +131,9 @@ void SaveAs(Editor& ed) {
   EditorState& s = ed.state;
   const std::string oldName = s.FileName;
   s.FileName = WithIconEnding(s.EntryText);
-  s.StatusMessage = SaveIcon(ed);
-  if (s.StatusMessage != "Save complete") {
+  const SaveResult result = SaveIcon(ed);
+  s.StatusMessage = result.message;
+  if (!result.saved) {
     s.FileName = oldName;
     return;
   }
@@ -156,13 +159,7 @@ void CommitFileEntry(Editor& ed) {
   } else {
     s.FileName = s.EntryText;
     s.StatusMessage = LoadIcon(ed);
-    s.PreviewShown = true;
-    s.SketchMode = false;
-    if (!LoadSucceeded(s.StatusMessage)) {
-      s.SketchMode = true;
-      s.PreviewShown = false;
-      CatchAllHandler([&] { ResetPalette(ed); });
-    }
+    ModeAfterLoad(ed, RefusedLoadPalette::Reset);
     NoteFileMatches(ed);
     CatchAllHandler([&] { DrawPalettePanel(ed); });
     CatchAllHandler([&] { DrawPreviewPanel(ed); });

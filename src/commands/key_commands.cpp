@@ -10,6 +10,7 @@
 #include "commands/quit_command.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "render/channel_markers.h"
 #include "render/file_name_display.h"
@@ -18,17 +19,6 @@
 #include "render/pointer.h"
 
 namespace {
-
-const std::string EscKey = "\x1b";
-const std::string EnterKey = "\r";
-const std::string BlankKey = " ";
-const std::string BackspaceKey = "\b";
-const std::string DeleteKey = std::string("\0S", 2);
-const std::string LoadKey = "\x0c";
-const std::string SaveKey = "\x13";
-const std::string HelpKey = "\x07";
-const std::string UndoKey = "\x1a";  // Ctrl+Z
-const std::string RedoKey = "\x19";  // Ctrl+Y
 
 constexpr double BeepHertz = 500;
 constexpr double BeepSeconds = 1.0 / 18.2 / 2;  // half a timer tick

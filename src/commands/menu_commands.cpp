@@ -1,42 +1,42 @@
 #include "commands/menu_commands.h"
 
+#include "commands/after_load.h"
 #include "commands/alerts.h"
 #include "commands/key_commands.h"
 #include "commands/quit_command.h"
 #include "commands/undo_commands.h"
 #include "imagefiles/icon_reader.h"
 #include "model/catch_all.h"
-#include "render/graphics.h"
+#include "platform/key_codes.h"
 #include "render/matrix_panel.h"
+#include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
-#include "render/pointer.h"
 
 namespace {
 
 // Load and Save start the same entry as their keys do.
-Flow RunKeyCommand(Editor& ed, const char* keyText) {
+Flow RunKeyCommand(Editor& ed, const std::string& keyText) {
   ed.state.KeyText = keyText;
   return HandleKeyText(ed);
 }
 
-Flow RunMenuItem(Editor& ed, int item) {
-  switch (item) {
-    case 0:
-      return RunKeyCommand(ed, "\x0c");
-    case 1:
-      return RunKeyCommand(ed, "\x13");
-    case 2:
+Flow RunMenuItem(Editor& ed, MenuAction action) {
+  switch (action) {
+    case MenuAction::Load:
+      return RunKeyCommand(ed, LoadKey);
+    case MenuAction::Save:
+      return RunKeyCommand(ed, SaveKey);
+    case MenuAction::New:
       return NewCommand(ed);
-    case 3:
+    case MenuAction::Revert:
       return RevertCommand(ed);
-    case 4:
+    case MenuAction::Sketch:
       return SketchCommand(ed);
-    case 5:
+    case MenuAction::Quit:
       return QuitCommand(ed);
-    default:
-      return Flow::Continue;
   }
+  return Flow::Continue;
 }
 
 }  // namespace
@@ -51,52 +51,42 @@ Flow ReleaseActions(Editor& ed) {
 
   const double top = s.MenuPressedRow;
   s.MenuPressedRow = 0;
-  CatchAllHandler([&] {
-    HidePointer(ed);
-    Line(ed, -4.5, top - 0.2, -10.5, top - 0.2, 15);
-    LineTo(ed, -10.5, top + 1.1, 15);
-  });
-  for (int k = 0; k < int(s.MenuRowTop.size()); ++k)
-    if (top == s.MenuRowTop[size_t(k)]) return RunMenuItem(ed, k);
+  CatchAllHandler([&] { DrawMenuReleased(ed, top); });
+  for (size_t k = 0; k < s.MenuRowTop.size(); ++k)
+    if (top == s.MenuRowTop[k]) return RunMenuItem(ed, MenuItems[k].action);
   return Flow::Continue;
 }
+
+namespace {
+
+// New and Revert load FileName, then show the palette and the result (the
+// grid itself when there is no message).
+Flow LoadAndShow(Editor& ed) {
+  EditorState& s = ed.state;
+  s.StatusMessage = LoadIcon(ed);
+  NoteFileMatches(ed);
+  ModeAfterLoad(ed, RefusedLoadPalette::AsLeft);
+  s.PaletteOut = true;
+  s.MatrixOut = s.StatusMessage.empty();
+  CatchAllHandler([&] { DrawPalettePanel(ed); });
+  CatchAllHandler([&] { DrawMatrixPanel(ed); });
+  CatchAllHandler([&] { DrawPreviewPanel(ed); });
+  return Flow::Continue;
+}
+
+}  // namespace
 
 Flow NewCommand(Editor& ed) {
   EditorState& s = ed.state;
   if (!s.SketchMode && !AskToConfirm(ed, "Abandon current icon? _")) return DeclineCommand(ed);
   s.FileName = "";
-  s.StatusMessage = LoadIcon(ed);
-  NoteFileMatches(ed);
-  s.PaletteOut = true;
-  s.MatrixOut = false;
-  s.PreviewShown = true;
-  s.SketchMode = false;
-  if (s.StatusMessage.empty()) s.MatrixOut = true;
-  CatchAllHandler([&] { DrawPalettePanel(ed); });
-  CatchAllHandler([&] { DrawMatrixPanel(ed); });
-  CatchAllHandler([&] { DrawPreviewPanel(ed); });
-  return Flow::Continue;
+  return LoadAndShow(ed);
 }
 
 Flow RevertCommand(Editor& ed) {
   EditorState& s = ed.state;
   if (!s.SketchMode && !AskToConfirm(ed, "Abandon changes? _")) return DeclineCommand(ed);
-  s.StatusMessage = LoadIcon(ed);
-  NoteFileMatches(ed);
-  s.PaletteOut = true;
-  s.MatrixOut = false;
-  s.PreviewShown = true;
-  s.SketchMode = false;
-  if (!LoadSucceeded(s.StatusMessage)) {
-    // Unlike a failed Load, the palette stays as the load left it.
-    s.SketchMode = true;
-    s.PreviewShown = false;
-  }
-  if (s.StatusMessage.empty()) s.MatrixOut = true;
-  CatchAllHandler([&] { DrawPalettePanel(ed); });
-  CatchAllHandler([&] { DrawMatrixPanel(ed); });
-  CatchAllHandler([&] { DrawPreviewPanel(ed); });
-  return Flow::Continue;
+  return LoadAndShow(ed);
 }
 
 Flow SketchCommand(Editor& ed) {

@@ -4,28 +4,25 @@
 #include "model/catch_all.h"
 #include "model/picture_state.h"
 #include "model/picture_transforms.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 struct CommandKey {
-  char scanCode;  // the key text is code 0 and this
+  int scanCode;  // the key text is code 0 and this
   PictureTransform transform;
 };
 constexpr CommandKey CommandKeys[] = {
-    {61, PictureTransform::FlipLeftRight},        // F3
-    {62, PictureTransform::FlipTopBottom},        // F4
-    {63, PictureTransform::RotateClockwise},      // F5
-    {64, PictureTransform::RotateAnticlockwise},  // F6
-    {65, PictureTransform::ShiftLeft},            // F7
-    {66, PictureTransform::ShiftRight},           // F8
-    {67, PictureTransform::ShiftUp},              // F9
-    {68, PictureTransform::ShiftDown},            // F10
+    {ScanCode::F3, PictureTransform::FlipLeftRight},   {ScanCode::F4, PictureTransform::FlipTopBottom},
+    {ScanCode::F5, PictureTransform::RotateClockwise}, {ScanCode::F6, PictureTransform::RotateAnticlockwise},
+    {ScanCode::F7, PictureTransform::ShiftLeft},       {ScanCode::F8, PictureTransform::ShiftRight},
+    {ScanCode::F9, PictureTransform::ShiftUp},         {ScanCode::F10, PictureTransform::ShiftDown},
 };
 
 const CommandKey* CommandOf(const std::string& key) {
   if (key.size() != 2 || key[0] != 0) return nullptr;
   for (const CommandKey& k : CommandKeys)
-    if (key[1] == k.scanCode) return &k;
+    if (key == ExtendedKey(k.scanCode)) return &k;
   return nullptr;
 }
 

@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr double MenuLeft = -10.5, MenuRight = -4.5;
-
-bool InMenuColumn(double x) { return x > MenuLeft && x < MenuRight; }
+bool InMenuColumn(double x) { return x > MenuItemLeft && x < MenuItemRight; }
 
 // The menu takes no mouse input while a name is typed or an alert is up.
 bool MenuListens(const EditorState& s) { return s.MenuOut && s.EntryMode.empty() && s.AlertState == 0; }
@@ -95,34 +93,4 @@ void OkPressClick(Editor& ed) {
   Plot(ed, 38.75, 14.875, 0);
   Plot(ed, 41, 14.875, 0);
   Plot(ed, 41, 14, 0);
-}
-
-void DrawMenuHoverOn(Editor& ed, double r) {
-  HidePointer(ed);
-  Line(ed, MenuLeft, r + 1.1, MenuRight, r + 1.1, 0);
-  LineTo(ed, MenuRight, r - 0.2, 0);
-  Plot(ed, MenuLeft, r + 1.1, 15);
-  Plot(ed, MenuRight, r + 1.1, 15);
-  Plot(ed, MenuRight, r - 0.2, 15);
-}
-
-void DrawMenuHoverOff(Editor& ed, double r) {
-  HidePointer(ed);
-  Line(ed, MenuLeft, r + 1.1, MenuRight, r + 1.1, 15);
-  LineTo(ed, MenuRight, r - 0.2, 15);
-}
-
-void DrawMenuPressed(Editor& ed, double r) {
-  HidePointer(ed);
-  Line(ed, MenuRight, r - 0.2, MenuLeft, r - 0.2, 0);
-  LineTo(ed, MenuLeft, r + 1.1, 0);
-  Plot(ed, MenuRight, r - 0.2, 15);
-  Plot(ed, MenuLeft, r - 0.2, 15);
-  Plot(ed, MenuLeft, r + 1.1, 15);
-}
-
-void DrawMenuReleased(Editor& ed, double r) {
-  HidePointer(ed);
-  Line(ed, MenuRight, r - 0.2, MenuLeft, r - 0.2, 15);
-  LineTo(ed, MenuLeft, r + 1.1, 15);
 }

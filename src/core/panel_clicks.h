@@ -12,8 +12,3 @@ void MenuArrowClick(Editor& ed);
 void MenuPressClick(Editor& ed);
 // Click test 7: press the alert's Ok button.
 void OkPressClick(Editor& ed);
-// The edge drawings of a menu item with top r (hover on/off, pressed, released).
-void DrawMenuHoverOn(Editor& ed, double r);
-void DrawMenuHoverOff(Editor& ed, double r);
-void DrawMenuPressed(Editor& ed, double r);
-void DrawMenuReleased(Editor& ed, double r);

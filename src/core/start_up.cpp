@@ -1,5 +1,6 @@
 #include "core/start_up.h"
 
+#include "commands/after_load.h"
 #include "core/main_loop.h"
 #include "imagefiles/icon_reader.h"
 #include "model/coords.h"
@@ -39,10 +40,7 @@ void StartUp(Editor& ed) {
   const int finished = ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : 0;
   s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
   s.StatusMessage = LoadIcon(ed);
-  if (!LoadSucceeded(s.StatusMessage)) {
-    s.SketchMode = true;
-    s.PreviewShown = false;
-  }
+  ModeAfterLoad(ed, RefusedLoadPalette::AsLeft);
   if (finished > 0) s.StatusMessage = InterruptedSaveNotice;
   InitMouse(ed);
   s.SelectedChannel = "";

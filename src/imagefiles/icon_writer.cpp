@@ -1,12 +1,13 @@
 #include "imagefiles/icon_writer.h"
 
+#include <optional>
+
 #include "codecs/icon_file.h"
 #include "codecs/saved_bytes.h"
 #include "model/catch_all.h"
 #include "model/overwrite_answer.h"
+#include "render/bottom_row.h"
 #include "render/file_name_display.h"
-#include "render/graphics.h"
-#include "render/pointer.h"
 
 namespace {
 
@@ -20,15 +21,12 @@ std::string OverwriteQuestionText(const std::string& name) {
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
 
-// Asks on the bottom row whether to replace an existing file.
+// Asks on the bottom row whether to replace an existing file; a key that
+// could not be read keeps it.
 bool OverwriteQuestion(Editor& ed) {
-  HidePointer(ed);
-  PrintAt(ed, 30, 1, std::string(QuestionRoom, ' '));
-  PrintAt(ed, 30, 1, OverwriteQuestionText(ed.state.FileName));
-  Print(ed, "_");
-  std::string key = ed.io.keyboard->WaitKey();
-  PrintAt(ed, 30, 1, std::string(80, ' '));
-  return OverwriteAnswerIsYes(key);
+  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(ed.state.FileName) + "_");
+  CatchAllHandler([&] { ClearBottomRow(ed); });
+  return key && OverwriteAnswerIsYes(*key);
 }
 
 std::string FailureMessage(WriteOutcome outcome) {
@@ -52,20 +50,20 @@ std::string FailureMessage(WriteOutcome outcome) {
 
 }  // namespace
 
-std::string SaveIcon(Editor& ed) {
+SaveResult SaveIcon(Editor& ed) {
   Files& files = *ed.io.files;
   // A device, a pipe or a folder is refused before the question: it is
   // never written, whatever the answer.
   FileKind kind = files.KindOf(ed.state.FileName);
-  if (kind == FileKind::Other) return FailureMessage(WriteOutcome::NotRegularFile);
-  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return "Cancelled";
+  if (kind == FileKind::Other) return {false, FailureMessage(WriteOutcome::NotRegularFile)};
+  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return {false, "Cancelled"};
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
   const IconPicture picture = PictureOf(ed);
   std::array<uint8_t, IconFileSize> icon = EncodeIcon(picture);
   std::vector<uint8_t> bytes = SavedBytes(picture, ed.state.FileName, {icon.begin(), icon.end()});
   WriteOutcome outcome = files.WriteWholeFile(ed.state.FileName, bytes.data(), bytes.size());
-  if (outcome != WriteOutcome::Written) return FailureMessage(outcome);
+  if (outcome != WriteOutcome::Written) return {false, FailureMessage(outcome)};
   CatchAllHandler([&] { ShowFileName(ed); });
-  return "Save complete";
+  return {true, "Save complete"};
 }

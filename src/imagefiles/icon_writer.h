@@ -5,5 +5,11 @@
 #include "codecs/icon_file.h"
 #include "model/editor.h"
 
-// Writes FileName, asking first when it exists; returns the result message.
-std::string SaveIcon(Editor& ed);
+// What a save did, and the message that says it.
+struct SaveResult {
+  bool saved = false;
+  std::string message;
+};
+
+// Writes FileName, asking first when it exists.
+SaveResult SaveIcon(Editor& ed);

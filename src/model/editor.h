@@ -53,7 +53,7 @@ struct EditorState {
   std::string FileName;
   std::string KeyText;
   std::string ProductName = "Tesselyn";
-  std::string VersionText = "1.27";
+  std::string VersionText = TESSELYN_VERSION;
   std::string AuthorCredit;
   std::string ContactAddress;
 };

@@ -61,6 +61,9 @@ class Display {
   virtual ~Display() = default;
   // The window's title; where there is no window, nothing happens.
   virtual void SetTitle(const std::string&) {}
+  // The picture's file name without its folders ("" for a blank icon or the
+  // Sketch Pad), for a platform that offers to save elsewhere.
+  virtual void SetFileName(const std::string&) {}
   // Switches to graphics mode: screen cleared to 0, registers at their
   // defaults; all of it marked changed.
   virtual void EnterGraphicsMode() = 0;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/key_codes.h"
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+namespace {
 
 // The scan codes of the letters a..z on the target machine's keyboard.
 constexpr int LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -63,15 +63,15 @@ std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
     case NamedKey::None:
       return "";
     case NamedKey::Enter:
-      return "\r";
+      return EnterKey;
     case NamedKey::Escape:
-      return "\x1b";
+      return EscKey;
     case NamedKey::Backspace:
-      return "\b";
+      return BackspaceKey;
     case NamedKey::Tab:
-      return "\t";
+      return TabKey;
     case NamedKey::F1:
-      return helpKeyBound ? "\x07" : Extended(59);
+      return helpKeyBound ? HelpKey : ExtendedKey(ScanCode::F1);
     case NamedKey::F2:
     case NamedKey::F3:
     case NamedKey::F4:
@@ -81,33 +81,33 @@ std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
     case NamedKey::F8:
     case NamedKey::F9:
     case NamedKey::F10:
-      return Extended(60 + int(key) - int(NamedKey::F2));
+      return ExtendedKey(ScanCode::F2 + int(key) - int(NamedKey::F2));
     case NamedKey::F11:
-      return Extended(133);
+      return ExtendedKey(ScanCode::F11);
     case NamedKey::F12:
-      return Extended(134);
+      return ExtendedKey(ScanCode::F12);
     case NamedKey::Up:
-      return Extended(72);
+      return ExtendedKey(ScanCode::Up);
     case NamedKey::Down:
-      return Extended(80);
+      return ExtendedKey(ScanCode::Down);
     case NamedKey::Left:
-      return Extended(75);
+      return ExtendedKey(ScanCode::Left);
     case NamedKey::Right:
-      return Extended(77);
+      return ExtendedKey(ScanCode::Right);
     case NamedKey::Home:
-      return Extended(71);
+      return ExtendedKey(ScanCode::Home);
     case NamedKey::End:
-      return Extended(79);
+      return ExtendedKey(ScanCode::End);
     case NamedKey::PageUp:
-      return Extended(73);
+      return ExtendedKey(ScanCode::PageUp);
     case NamedKey::PageDown:
-      return Extended(81);
+      return ExtendedKey(ScanCode::PageDown);
     case NamedKey::Insert:
-      return Extended(82);
+      return ExtendedKey(ScanCode::Insert);
     case NamedKey::Delete:
-      return Extended(83);
+      return ExtendedKey(ScanCode::Delete);
     case NamedKey::Centre:
-      return Extended(76);
+      return ExtendedKey(ScanCode::Centre);
   }
   return "";
 }
@@ -117,9 +117,9 @@ std::string ChordText(char base, bool ctrl, bool alt, bool shift) {
   if (base >= 'A' && base <= 'Z') base = char(base - 'A' + 'a');
   if (ctrl && shift && base == 'z') return CtrlShiftZKey;
   if (base >= 'a' && base <= 'z')
-    return ctrl ? std::string(1, char(base - 'a' + 1)) : Extended(LetterScanCodes[base - 'a']);
-  if (alt && base >= '1' && base <= '9') return Extended(120 + base - '1');
-  if (alt && base == '0') return Extended(129);
+    return ctrl ? std::string(1, char(base - 'a' + 1)) : ExtendedKey(LetterScanCodes[base - 'a']);
+  if (alt && base >= '1' && base <= '9') return ExtendedKey(120 + base - '1');
+  if (alt && base == '0') return ExtendedKey(129);
   return "";
 }
 

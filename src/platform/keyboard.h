@@ -1,13 +1,8 @@
 #pragma once
-// The keyboard: key texts as the editor reads them. An ordinary key is one
-// character (Enter 13, Esc 27, Backspace 8, Ctrl+letter 1..26, printable
-// Latin-1 codes); an extended key is code 0 followed by its scan code.
+// The keyboard: key texts (platform/key_codes.h) as the editor reads them.
 #include <string>
 
-// Delivered as a key when the user asks the window to close; never typed.
-inline const std::string CloseRequestKey = std::string("\0\xFF", 2);
-// Ctrl+Shift+Z, which the keyboard's own codes cannot tell from Ctrl+Z.
-inline const std::string CtrlShiftZKey = std::string("\0\xFE", 2);
+#include "platform/key_codes.h"
 
 class Keyboard {
  public:

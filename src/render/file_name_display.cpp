@@ -1,6 +1,7 @@
 #include "render/file_name_display.h"
 
 #include "model/history.h"
+#include "render/bottom_row.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
 
@@ -62,6 +63,7 @@ std::string WindowTitle(const Editor& ed) {
 void ShowTitle(Editor& ed) {
   if (ed.state.MatrixOut) ed.state.MatrixEverOut = true;
   ed.io.display->SetTitle(WindowTitle(ed));
+  ed.io.display->SetFileName(ed.state.SketchMode ? std::string() : FilePartOf(ed.state.FileName));
 }
 
 void ShowFileName(Editor& ed) {
@@ -71,11 +73,9 @@ void ShowFileName(Editor& ed) {
   FilledBox(ed, -13, 34.5, 45, 34.55, 0);
   Line(ed, -13, 34.5, 45, 34.5, Fg, 0xAAAA);
   Line(ed, -13, 34.55, 45, 34.55, Fg, 0x5555);
-  // All 80 columns: a full-width name would otherwise leave its last
-  // character behind under a shorter one.
-  PrintAt(ed, 30, 1, std::string(FileNameLineWidth, ' '));
+  ClearBottomRow(ed);
   if (s.SketchMode) return;
-  PrintAt(ed, 30, 1, ShortenedFileName(s.FileName));
+  PrintOnBottomRow(ed, 1, ShortenedFileName(s.FileName));
   if (s.MatrixOut) {
     std::string title = FilePartOf(s.FileName);
     if (title.empty()) title = " Blank Icon";

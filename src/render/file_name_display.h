@@ -19,7 +19,8 @@ std::string FilePartOf(const std::string& fileName);
 // changes not saved, or the Sketch Pad; without a name, until the matrix
 // first comes out, where to find the help page and the grid.
 std::string WindowTitle(const Editor& ed);
-// Puts WindowTitle on the window. By ShowFileName and after every change.
+// Puts WindowTitle on the window and tells the platform the file name. By
+// ShowFileName and after every change.
 void ShowTitle(Editor& ed);
 // Redraws the separator strip and the bottom row, and the title while the
 // matrix is out. After loads, saves, questions and by DrawMatrixPanel.

@@ -28,11 +28,6 @@ void DrawAboutRing(Editor& ed, double inset) {
 
 }  // namespace
 
-double MenuItemTop(int k) {
-  static constexpr double steps[6] = {1, 2, 4, 5, 7, 9.5};
-  return 9 + 2 * steps[k] - 0.1;
-}
-
 void DrawMenuPanel(Editor& ed) {
   EditorState& s = ed.state;
   HidePointer(ed);
@@ -53,15 +48,15 @@ void DrawMenuPanel(Editor& ed) {
   PopArrow(ed, {e - 0.8, 8.2}, {e - 0.2, 8.5}, {e - 0.8, 8.8});
   if (s.MenuOut) {
     PopArrow(ed, {e - 8.8, 8.5}, {e - 8.2, 8.2}, {e - 8.2, 8.8});
-    for (int k = 0; k < 6; ++k) s.MenuRowTop[size_t(k)] = MenuItemTop(k);
+    for (size_t k = 0; k < s.MenuRowTop.size(); ++k) s.MenuRowTop[k] = MenuItems[k].top;
     // White on white: the plots only place the macros' start points.
     Plot(ed, e - 6.35, 8);
     RunStrokeMacro(ed, MenuTitleMacro);
-    for (int k = 0; k < 6; ++k) {
-      Plot(ed, e - 7, s.MenuRowTop[size_t(k)] + 0.1);
-      std::string item(MenuBulletMacro);
-      item += MenuItemMacros[k];
-      RunStrokeMacro(ed, item);
+    for (const MenuItem& item : MenuItems) {
+      Plot(ed, e - 7, item.top + 0.1);
+      std::string strokes(MenuBulletMacro);
+      strokes += item.lettering;
+      RunStrokeMacro(ed, strokes);
     }
   }
   ed.gfx.CurrentFg = 15;
@@ -107,4 +102,34 @@ void DrawAlertBox(Editor& ed) {
   for (LogicalPoint p : {LogicalPoint{38.75, 14}, {41, 14}, {38.75, 14.875}}) Plot(ed, p.x, p.y, 0);
   s.AlertState = 1;
   s.StatusMessage = "";
+}
+
+void DrawMenuHoverOn(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemLeft, r + 1.1, MenuItemRight, r + 1.1, 0);
+  LineTo(ed, MenuItemRight, r - 0.2, 0);
+  Plot(ed, MenuItemLeft, r + 1.1, 15);
+  Plot(ed, MenuItemRight, r + 1.1, 15);
+  Plot(ed, MenuItemRight, r - 0.2, 15);
+}
+
+void DrawMenuHoverOff(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemLeft, r + 1.1, MenuItemRight, r + 1.1, 15);
+  LineTo(ed, MenuItemRight, r - 0.2, 15);
+}
+
+void DrawMenuPressed(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemRight, r - 0.2, MenuItemLeft, r - 0.2, 0);
+  LineTo(ed, MenuItemLeft, r + 1.1, 0);
+  Plot(ed, MenuItemRight, r - 0.2, 15);
+  Plot(ed, MenuItemLeft, r - 0.2, 15);
+  Plot(ed, MenuItemLeft, r + 1.1, 15);
+}
+
+void DrawMenuReleased(Editor& ed, double r) {
+  HidePointer(ed);
+  Line(ed, MenuItemRight, r - 0.2, MenuItemLeft, r - 0.2, 15);
+  LineTo(ed, MenuItemLeft, r + 1.1, 15);
 }

@@ -7,9 +7,9 @@
 #include "codecs/palette_files.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
-#include "session.h"
 #include "support/failing_display.h"
 #include "support/memory_files.h"
+#include "support/session.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "commands/alerts.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
-#include "session.h"
 #include "support/failing_display.h"
+#include "support/session.h"
 
 namespace {
 

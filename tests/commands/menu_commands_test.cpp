@@ -1,14 +1,14 @@
 #include "commands/menu_commands.h"
-#include "commands/quit_command.h"
 
 #include <gtest/gtest.h>
 
 #include "commands/key_commands.h"
+#include "commands/quit_command.h"
 #include "render/file_name_display.h"
 #include "render/menu_panel.h"
 #include "render/palette_panel.h"
 #include "render/palette_programming.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "model/picture_state.h"
 #include "render/palette_programming.h"
 #include "render/screen_layout.h"
-#include "session.h"
 #include "support/picture_equality.h"
+#include "support/session.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/session.h"
 #include "render/raster_ops.h"
+#include "support/session.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/session.h"
 #include "render/palette_programming.h"
 #include "render/raster_ops.h"
 #include "support/screen_text.h"
+#include "support/session.h"
 
 namespace {
 

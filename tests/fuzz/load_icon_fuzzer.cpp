@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (message.size() > 38 || !PngRoundTrips(ed)) __builtin_trap();
 
   Editor loaded = ed;
-  if (SaveIcon(ed) != "Save complete") __builtin_trap();
+  if (!SaveIcon(ed).saved) __builtin_trap();
   for (auto& column : ed.icon.cell) column.fill(7);
   if (LoadIcon(ed) != "Loaded successfully" || !SamePicture(ed, loaded)) __builtin_trap();
   return 0;

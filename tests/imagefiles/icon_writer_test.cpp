@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "codecs/png_encoder.h"
@@ -58,7 +59,7 @@ struct SaveIconTest : ::testing::Test {
   }
   std::string Save(const std::string& name) {
     s.FileName = name;
-    return SaveIcon(rig.ed);
+    return SaveIcon(rig.ed).message;
   }
   std::string BottomRow() const { return ReadScreenText(rig.hp.screen, 30, 1, 80); }
 };
@@ -254,6 +255,22 @@ TEST_F(SaveIconTest, TheNamesEndingChoosesTheKindOfFile) {
 
 // A save that cannot be done says so, changes nothing in the editor and
 // leaves the old file, if any, as it was.
+// The question is asked but no key can be read: the file is kept.
+TEST_F(SaveIconTest, AnOverwriteQuestionNoKeyAnswersKeepsTheFile) {
+  struct FailingKeyboard : Keyboard {
+    void BindHelpKey() override {}
+    bool KeyWaiting() override { return false; }
+    std::string ReadKey() override { return ""; }
+    std::string WaitKey() override { throw std::runtime_error("no keyboard"); }
+  } failing;
+  const std::string name = folder / "kept.ico";
+  WriteFile(name, Bytes{1, 2, 3});
+  rig.ed.io.keyboard = &failing;
+  EXPECT_EQ(Save(name), "Cancelled");
+  EXPECT_EQ(ReadFile(name), (Bytes{1, 2, 3}));
+  EXPECT_EQ(BottomRow(), std::string(80, ' '));
+}
+
 struct FailedSaveTest : SaveIconTest {
   void ExpectFailure(const std::string& name, const std::string& expected) {
     IconImage icon = rig.ed.icon;

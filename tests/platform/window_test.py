@@ -56,6 +56,16 @@ class Screen:
     def region(self, x0, y0, w, h):
         return [[self.pixel(x, y) for x in range(x0, x0 + w)] for y in range(y0, y0 + h)]
 
+    # Where red, green and blue sit in a pixel's four bytes.
+    @property
+    def channel_bytes(self):
+        return (2, 1, 0) if self.order == "<I" else (1, 2, 3)
+
+    def line(self, x0, y, w):
+        """The raw bytes of w pixels of a line, four a pixel."""
+        start = self.offset + y * self.bytes_per_line + x0 * 4
+        return self.data[start:start + w * 4]
+
 
 class Probe:
     def __init__(self, server, program, args=()):

@@ -131,23 +131,41 @@ class Window:
         self.settle(before)
 
     def differences(self, rgb):
-        """Screen pixels whose window blocks differ from the replay's colours."""
+        """Screen pixels whose window blocks differ from the replay's colours:
+        the first of each differing row, for at most six rows."""
         shot = window_test.Screen(self.server.screen_file)
         s, bad = self.scale, []
         for j in range(480):
-            for dy in range(s):
-                row = shot.region(self.vx, self.vy + j * s + dy, 640 * s, 1)[0]
-                want = rgb[j * 1920:(j + 1) * 1920]
-                for i in range(640):
-                    w = (want[3 * i], want[3 * i + 1], want[3 * i + 2])
-                    if any(row[i * s + dx] != w for dx in range(s)):
-                        bad.append((i, j))
-                        break
-                if bad and bad[-1][1] == j:
-                    break
+            if not self.row_matches(shot, rgb, j):
+                bad.append(self.first_difference(shot, rgb, j))
             if len(bad) > 5:
                 break
         return bad
+
+    def row_matches(self, shot, rgb, j):
+        """Compares a replay row with its s window lines one colour channel of
+        one pixel of each block at a time, as byte slices (a pixel at a time
+        took a third of a scale-4 test)."""
+        s = self.scale
+        want = [rgb[j * 1920 + c:(j + 1) * 1920:3] for c in range(3)]
+        for dy in range(s):
+            line = shot.line(self.vx, self.vy + j * s + dy, 640 * s)
+            for dx in range(s):
+                for c, at in enumerate(shot.channel_bytes):
+                    if line[4 * dx + at::4 * s] != want[c]:
+                        return False
+        return True
+
+    def first_difference(self, shot, rgb, j):
+        s = self.scale
+        for dy in range(s):
+            row = shot.region(self.vx, self.vy + j * s + dy, 640 * s, 1)[0]
+            want = rgb[j * 1920:(j + 1) * 1920]
+            for i in range(640):
+                w = (want[3 * i], want[3 * i + 1], want[3 * i + 2])
+                if any(row[i * s + dx] != w for dx in range(s)):
+                    return (i, j)
+        return (0, j)
 
 
 def run_case(args, wait, width, height, scale):

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string SaveFilled(Editor& ed, const std::string& name, int colour) {
+SaveResult SaveFilled(Editor& ed, const std::string& name, int colour) {
   for (auto& column : ed.icon.cell)
     for (int& v : column) v = colour;
   ed.state.FileName = name;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   if (loop) {
     for (unsigned round = 0;; ++round) SaveFilled(ed, argv[arg], int(1 + round % 15));
   }
-  std::string message = SaveFilled(ed, argv[arg], std::atoi(argv[arg + 1]));
-  std::printf("%s\n", message.c_str());
-  return message == "Save complete" ? 0 : 1;
+  SaveResult result = SaveFilled(ed, argv[arg], std::atoi(argv[arg + 1]));
+  std::printf("%s\n", result.message.c_str());
+  return result.saved ? 0 : 1;
 }

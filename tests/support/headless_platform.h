@@ -23,6 +23,7 @@ class HeadlessPlatform : public Display,
 
   // Display
   void SetTitle(const std::string& text) override { title = text; }
+  void SetFileName(const std::string& name) override { fileName = name; }
   void EnterGraphicsMode() override;
   Raster& Screen() override { return screen; }
   void WriteColourRegister(int reg, uint8_t red, uint8_t green, uint8_t blue) override;
@@ -64,6 +65,7 @@ class HeadlessPlatform : public Display,
   std::array<ColourRegister, ColourRegisterCount> registers{};
   std::vector<int> registerWrites;  // register numbers in the order written
   std::string title;                // the last SetTitle
+  std::string fileName;             // the last SetFileName
   bool textMode = false;
   std::array<std::array<char, TextModeColumns>, TextModeRows> textCells{};
   int textRow = 1, textColumn = 1;

@@ -433,7 +433,10 @@ async function caseDisk(o, base) {
       await w.write(new Uint8Array(bytes));
       await w.close();
       window.showOpenFilePicker = async () => [opened];
-      window.showSaveFilePicker = async () => root.getFileHandle("new.ico", {create: true});
+      window.showSaveFilePicker = async (options) => {
+        window.suggestedName = options.suggestedName;
+        return root.getFileHandle("new.ico", {create: true});
+      };
     }, Array.from(ICON));
     const onDisk = (name) => ed.page.evaluate(async (n) => {
       const file = await (await (await navigator.storage.getDirectory()).getFileHandle(n)).getFile();
@@ -457,7 +460,10 @@ async function caseDisk(o, base) {
     assert.ok((await onDisk("disk.ico")).equals(fs.readFileSync(path.join(run.work, "disk.ico"))), "disk.ico on disk");
 
     await ed.key("Enter");
+    await paint(ed, [[8, 8]], false);
     await typedBy("#save-disk");
+    // The picture has changes: the title says "disk.ico *", the offer not.
+    assert.strictEqual(await ed.page.evaluate(() => window.suggestedName), "disk.ico", "Save as offered");
     run = await compareWithReplay(o, ed, "saved as a new disk file", {"disk.ico": ICON});
     assert.ok((await onDisk("new.ico")).equals(fs.readFileSync(path.join(run.work, "new.ico"))), "new.ico on disk");
     for (const name of ["disk.ico", "new.ico"]) assert.strictEqual(await ed.storedFile(name), null, name + " in the store");

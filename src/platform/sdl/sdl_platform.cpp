@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/app_icon.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/key_texts.h"
 
 namespace {
@@ -370,7 +371,7 @@ std::string SdlPlatform::ReadKey() {
 
 std::string SdlPlatform::WaitKey() {
   Present();
-  if (!videoStarted_) return "\x1b";
+  if (!videoStarted_) return EscKey;
   waitingForKey_ = true;
   DrainEvents();
   while (!HasKey()) WaitForEvents();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 // Keys the editor has not read yet; beyond this a held key stops piling up.
@@ -20,6 +22,7 @@ void tess_uninstall();
 void tess_wait_event();
 void tess_put_box(const void* rgba, int x, int y, int w, int h);
 void tess_set_title(const char* text, int length);
+void tess_set_file_name(const char* name, int length);
 void tess_tone(double hertz, double seconds);
 }
 
@@ -78,6 +81,12 @@ void WebPlatform::SetTitle(const std::string& text) {
   if (text == title_) return;
   title_ = text;
   tess_set_title(text.data(), int(text.size()));
+}
+
+void WebPlatform::SetFileName(const std::string& name) {
+  if (name == fileName_) return;
+  fileName_ = name;
+  tess_set_file_name(name.data(), int(name.size()));
 }
 
 bool WebPlatform::Present() {
@@ -140,9 +149,9 @@ int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
   const int erase = entryStart_();
   if (erase < 0) return -1;
   keys_.push_back(std::string(1, command));
-  for (int i = 0; i < erase; ++i) keys_.push_back("\b");
+  for (int i = 0; i < erase; ++i) keys_.push_back(BackspaceKey);
   for (char c : name) keys_.push_back(std::string(1, c));
-  if (enter) keys_.push_back("\r");
+  if (enter) keys_.push_back(EnterKey);
   return erase;
 }
 

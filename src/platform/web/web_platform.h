@@ -30,6 +30,8 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   // Display
   // The page's title names the file, as the window's does.
   void SetTitle(const std::string& text) override;
+  // The name the page offers in its Save as...
+  void SetFileName(const std::string& name) override;
   // Mouse: presents first, and when nothing was drawn or moved since the
   // last reading, waits for the next input event.
   MouseReading ReadMouse() override;
@@ -73,6 +75,7 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
 
   std::string commandTail_;
   std::string title_;
+  std::string fileName_;
 
   // The canvas's pixels as RGBA bytes, and the colour table they were made
   // with.

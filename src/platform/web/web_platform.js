@@ -2,15 +2,21 @@
 // canvas, and the handlers that pass its events to the platform object,
 // whose address they carry back to the functions web_platform.cpp exports.
 mergeInto(LibraryManager.library, {
-  tess_install__deps: ["$TesselynScreen"],
-  tess_install: function (self, keyName, keyCode) {
+  tess_install__deps: ['$TesselynScreen'],
+  tess_install: function(self, keyName, keyCode) {
     const screen = TesselynScreen;
-    const canvas = Module.canvas || document.getElementById("screen");
+    const canvas = Module.canvas || document.getElementById('screen');
     const t = Module.tess = {
       // Desynchronized: a changed canvas goes to the screen without a frame
       // of the page's own (a pointer move cost the main thread a whole frame).
-      self: self, canvas: canvas, ctx: canvas.getContext("2d", {alpha: false, desynchronized: true}),
-      image: null, wake: null, audio: null, drawn: false, handlers: []
+      self: self,
+      canvas: canvas,
+      ctx: canvas.getContext('2d', {alpha: false, desynchronized: true}),
+      image: null,
+      wake: null,
+      audio: null,
+      drawn: false,
+      handlers: []
     };
     const wake = () => {
       const w = t.wake;
@@ -24,7 +30,9 @@ mergeInto(LibraryManager.library, {
     };
     // Where the canvas is, asked again only once the page may have moved it.
     let rect = null;
-    const moved = () => { rect = null; };
+    const moved = () => {
+      rect = null;
+    };
     const point = (e) => {
       const r = rect || (rect = canvas.getBoundingClientRect());
       const x = Math.floor((e.clientX - r.left) * screen.width / Math.max(r.width, 1));
@@ -36,57 +44,61 @@ mergeInto(LibraryManager.library, {
       if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
       try {
         if (!t.audio) t.audio = new (window.AudioContext || window.webkitAudioContext)();
-        if (t.audio.state === "suspended") t.audio.resume();
+        if (t.audio.state === 'suspended') t.audio.resume();
       } catch (e) {
       }
     };
     // The buttons down now, from any pointer event: a second button's press
     // or release arrives as a move. A pen or a finger is the left button, or
     // the right one while the page's touch toggle says so.
-    const buttons = (e) => e.pointerType === "mouse" ? e.buttons & 3 : e.buttons & 1 ? t.touchButton : 0;
+    const buttons = (e) => e.pointerType === 'mouse' ? e.buttons & 3 : e.buttons & 1 ? t.touchButton : 0;
     t.touchButton = 1;
     const pointer = (e) => {
       const [x, y] = point(e);
       Module._tess_pointer(self, buttons(e), x, y);
       wake();
     };
-    on(canvas, "pointerdown", (e) => {
+    on(canvas, 'pointerdown', (e) => {
       moved();  // a press lands where the canvas is now, even mid-resize
       canvas.focus({preventScroll: true});
       startAudio();
-      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      try {
+        canvas.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
       e.preventDefault();
       pointer(e);
     });
-    on(canvas, "pointerup", pointer);
-    on(canvas, "pointermove", pointer);
-    on(canvas, "pointercancel", (e) => {
+    on(canvas, 'pointerup', pointer);
+    on(canvas, 'pointermove', pointer);
+    on(canvas, 'pointercancel', (e) => {
       const [x, y] = point(e);
       Module._tess_pointer(self, 0, x, y);
       wake();
     });
     // Keys typed after a click elsewhere on the page (a download link) reach
     // the editor again once the pointer is back on it.
-    on(canvas, "pointerenter", () => {
+    on(canvas, 'pointerenter', () => {
       if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
     });
-    on(canvas, "contextmenu", (e) => e.preventDefault());
-    on(window, "resize", moved);
-    on(document, "scroll", moved, true);
+    on(canvas, 'contextmenu', (e) => e.preventDefault());
+    on(window, 'resize', moved);
+    on(document, 'scroll', moved, true);
     t.layout = new MutationObserver(moved);
-    t.layout.observe(document.documentElement, {subtree: true, childList: true, attributes: true, characterData: true});
+    t.layout.observe(
+        document.documentElement, {subtree: true, childList: true, attributes: true, characterData: true});
     // Keys the editor has no use for that people expect of the browser: Tab
     // moves on to the page's folder, the others reload, go back, find, print
     // and go full screen. (F5 is the editor's: it rotates the picture.)
-    const browserKey = (e) => (e.key === "Tab" && !e.ctrlKey && !e.altKey && !e.metaKey) ||
-      ["F11", "F12", "BrowserBack", "BrowserForward"].includes(e.key) ||
-      ((e.ctrlKey || e.metaKey) && !e.altKey && ["r", "f", "p", "R", "F", "P"].includes(e.key)) ||
-      (e.altKey && (e.key === "ArrowLeft" || e.key === "ArrowRight"));
-    on(canvas, "keydown", (e) => {
+    const browserKey = (e) => (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) ||
+        ['F11', 'F12', 'BrowserBack', 'BrowserForward'].includes(e.key) ||
+        ((e.ctrlKey || e.metaKey) && !e.altKey && ['r', 'f', 'p', 'R', 'F', 'P'].includes(e.key)) ||
+        (e.altKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight'));
+    on(canvas, 'keydown', (e) => {
       if (browserKey(e)) return;
       startAudio();
-      stringToUTF8(e.key || "", keyName, 32);
-      stringToUTF8(e.code || "", keyCode, 32);
+      stringToUTF8(e.key || '', keyName, 32);
+      stringToUTF8(e.code || '', keyCode, 32);
       const cp = e.key && e.key.length <= 2 ? e.key.codePointAt(0) : -1;
       const single = cp >= 0 && String.fromCodePoint(cp).length === e.key.length;
       if (Module._tess_key(self, single ? cp : -1, e.ctrlKey, e.altKey, e.metaKey, e.shiftKey)) {
@@ -114,7 +126,7 @@ mergeInto(LibraryManager.library, {
     canvas.focus();
   },
 
-  tess_uninstall: function () {
+  tess_uninstall: function() {
     const t = Module.tess;
     if (!t) return;
     for (const h of t.handlers) h[0].removeEventListener(h[1], h[2], h[3]);
@@ -125,15 +137,17 @@ mergeInto(LibraryManager.library, {
 
   // Returns at the next input event that reaches the platform (an
   // ASYNCIFY import: the C++ stack waits while the browser runs).
-  tess_wait_event__deps: ["$Asyncify"],
-  tess_wait_event: function () {
+  tess_wait_event__deps: ['$Asyncify'],
+  tess_wait_event: function() {
     return Asyncify.handleAsync(async () => {
-      await new Promise((resolve) => { Module.tess.wake = resolve; });
+      await new Promise((resolve) => {
+        Module.tess.wake = resolve;
+      });
     });
   },
 
-  tess_put_box__deps: ["$TesselynScreen"],
-  tess_put_box: function (rgba, x, y, w, h) {
+  tess_put_box__deps: ['$TesselynScreen'],
+  tess_put_box: function(rgba, x, y, w, h) {
     const t = Module.tess;
     const width = TesselynScreen.width, height = TesselynScreen.height;
     // A view of the wasm memory, renewed when the memory grows.
@@ -142,24 +156,30 @@ mergeInto(LibraryManager.library, {
     t.ctx.putImageData(t.image, 0, 0, x, y, w, h);
     if (!t.drawn) {
       t.drawn = true;
-      if (window.performance && performance.mark) performance.mark("tesselyn-first-frame");
+      if (window.performance && performance.mark) performance.mark('tesselyn-first-frame');
       if (Module.onFirstFrame) Module.onFirstFrame();
     }
   },
 
   // Latin-1 bytes are the first 256 code points.
-  tess_set_title: function (text, length) {
-    let title = "";
+  tess_set_title: function(text, length) {
+    let title = '';
     for (let i = 0; i < length; ++i) title += String.fromCharCode(HEAPU8[text + i]);
     document.title = title;
   },
 
-  tess_tone: function (hertz, seconds) {
+  tess_set_file_name: function(name, length) {
+    let text = '';
+    for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[name + i]);
+    if (Module.tess) Module.tess.fileName = text;
+  },
+
+  tess_tone: function(hertz, seconds) {
     const audio = Module.tess.audio;
-    if (!audio || audio.state !== "running") return;
+    if (!audio || audio.state !== 'running') return;
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
-    oscillator.type = "square";
+    oscillator.type = 'square';
     oscillator.frequency.value = hertz;
     gain.gain.value = 0.05;
     oscillator.connect(gain);
