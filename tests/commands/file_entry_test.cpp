@@ -30,7 +30,7 @@ std::string Letters(size_t n) {
 
 TEST(FileEntry, CtrlLShowsTheCurrentNameAndEnterReloadsWithoutAQuestion) {
   Session t;
-  InFolder here(t.folder.path);
+  InFolder here(t.folder.path());
   const std::string name = "SHIP.ICO";
   t.WriteIcon(name, 9, Tinted());
   t.s.FileName = name;

@@ -104,7 +104,7 @@ TEST(MenuCommands, QuestionsDependOnTheMode) {
 
 TEST(MenuCommands, NewAsksEvenRightAfterASaveAndYesGivesTheBlankIcon) {
   Session t;
-  InFolder here(t.folder.path);
+  InFolder here(t.folder.path());
   const std::string name = "SAVED.ICO";
   t.s.FileName = name;
   t.Type({"\x13", "\r"});
