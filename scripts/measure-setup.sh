@@ -17,14 +17,25 @@ case "${1:-}" in
   *) echo "usage: scripts/measure-setup.sh [--tests]" >&2; exit 2 ;;
 esac
 mirror=${MIRROR:-http://deb.debian.org/debian}
-tree=$(mktemp -d)
-trap 'rm -rf --one-file-system "$tree"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf --one-file-system "$work"' EXIT
+tree=$work/tesselyn
+mkdir "$tree"
 git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done | tar --null -T - -cf - | tar -xf - -C "$tree"
+
+# npm in the root trusts what npm trusts here (a network behind a proxy of
+# its own names its certificate in NODE_EXTRA_CA_CERTS).
+extra_ca=""
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$work/extra-ca.crt"
+  extra_ca="export NODE_EXTRA_CA_CERTS=/root/extra-ca.crt"
+fi
 
 # Run inside the root: each step timed, its log's tail shown if it fails.
 {
   echo 'cd /root/tesselyn'
+  echo "$extra_ca"
   echo 'before=$(du -sxm / | cut -f1)'
   for step in "${steps[@]}"; do
     printf 'start=$(date +%%s)\n'
@@ -34,10 +45,10 @@ git ls-files -z --cached --others --exclude-standard |
     printf 'echo "measure-setup: %s: $(( $(date +%%s) - start )) s"\n' "$(head -n 1 <<< "$step")"
   done
   echo 'echo "measure-setup: the root grew by $(( $(du -sxm / | cut -f1) - before )) MB"'
-} > "$tree/.measure"
+} > "$work/measure"
 
 # The hooks run outside the root with its path as $1 and /dev, /proc and
 # /sys mounted in it.
-mmdebstrap --quiet --variant=apt --customize-hook="mkdir -p \"\$1/root/tesselyn\" && cp -a $tree/. \"\$1/root/tesselyn\"" \
-  --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /root/tesselyn/.measure' \
+mmdebstrap --quiet --variant=apt --customize-hook="cp -a $work/. \"\$1/root/\"" \
+  --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /root/measure' \
   bookworm /dev/null "$mirror" < /dev/null
