@@ -42,6 +42,21 @@ ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 || status=
 step "$build tested"
 
 if [ "$build" = build ]; then
+  # The Debian package: built, linted and installed into a clean Debian 12
+  # root, beside the Windows build (it mostly waits for its mirror).
+  missing=()
+  for tool in dpkg-buildpackage dh lintian hardening-check appstreamcli mmdebstrap; do
+    command -v "$tool" > /dev/null || missing+=("$tool")
+  done
+  deb_pid=""
+  if [ ${#missing[@]} -eq 0 ]; then
+    deb_log=$(mktemp --suffix=-check-deb.log)
+    scripts/check-deb.sh --without-tests > "$deb_log" 2>&1 &
+    deb_pid=$!
+  else
+    echo "run-tests: ${missing[*]} not found (bash scripts/setup-debian.sh --tests): the package checks are left out"
+  fi
+
   # The Windows program, cross-built and tested under Wine (MinGW has no
   # sanitizers).
   if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
@@ -53,16 +68,13 @@ if [ "$build" = build ]; then
     echo "run-tests: MinGW-w64 or Wine not installed (bash scripts/setup-debian.sh --tests): the Windows tests are left out"
   fi
 
-  # The Debian package: built, linted and installed into a clean Debian 12 root.
-  missing=()
-  for tool in dpkg-buildpackage dh lintian hardening-check appstreamcli mmdebstrap; do
-    command -v "$tool" > /dev/null || missing+=("$tool")
-  done
-  if [ ${#missing[@]} -eq 0 ]; then
-    scripts/check-deb.sh --without-tests || status=$?
+  if [ -n "$deb_pid" ]; then
+    deb_status=0
+    wait "$deb_pid" || deb_status=$?
+    cat "$deb_log"
+    rm -f "$deb_log"
+    [ "$deb_status" -eq 0 ] || status=$deb_status
     step "the Debian package checked"
-  else
-    echo "run-tests: ${missing[*]} not found (bash scripts/setup-debian.sh --tests): the package checks are left out"
   fi
 fi
 exit $status
