@@ -1,6 +1,7 @@
 // Loads that fit and reduce a picture: PNG files of many colours at 32 x 32
 // and larger, a 16 x 16 icon enlarged, a run-length bitmap; and the colour
-// reduction alone on its hardest input (1,024 colours). All far below one
+// reduction alone on its hardest input (1,024 colours), which is to take
+// less than 5 ms whatever the search spends. All far below one
 // frame (16.7 ms).
 #include <benchmark/benchmark.h>
 

@@ -14,9 +14,18 @@ is the mean squared RGB error over the opaque pixels, against the source.
 Prints, per kind of picture and over all, the mean ratio of the editor's
 error to ImageMagick's and to the best Pillow method's for that picture
 (below 1: the editor's colours are closer).
+
+    scripts/colour-quality.py --against-reference [--starts N]
+
+compares instead with a near-optimal reduction (tools/colour_reference,
+N k-means++ starts, under the editor's rules) on every real picture: the
+photograph and art ImageMagick carries and all the square PNG pictures
+installed under /usr/share/icons and /usr/share/pixmaps. Prints the median
+and worst ratio; exits 1 when the worst is past 1.05.
 """
 import argparse
 import glob
+import hashlib
 import os
 import random
 import subprocess
@@ -100,15 +109,52 @@ def random_picture(seed, count):
     return im
 
 
+def many_colours(im):
+    return len({p[:3] for p in im.getdata() if p[3]}) > 16
+
+
 def installed_icons(limit=24):
     paths = sorted(glob.glob("/usr/share/icons/*/32x32/**/*.png", recursive=True))
     pictures = []
     for path in paths:
         im = opaque(Image.open(path))
-        if im.size == (32, 32) and len({p[:3] for p in im.getdata() if p[3]}) > 16:
+        if im.size == (32, 32) and many_colours(im):
             pictures.append(im)
         if len(pictures) == limit:
             break
+    return pictures
+
+
+def real_pictures(folders=("/usr/share/icons", "/usr/share/pixmaps")):
+    """Every square PNG picture installed on this machine, of any size,
+    brought to 32 x 32 by area averaging (as the editor fits a larger one;
+    a smaller one is enlarged by whole pixels) where it has more than 16
+    colours; each file once, however many links name it."""
+    paths = sorted({os.path.realpath(p) for folder in folders
+                    for p in glob.glob(os.path.join(folder, "**", "*.png"), recursive=True)})
+    pictures, seen = [], set()
+    for path in paths:
+        try:
+            im = Image.open(path)
+            im.load()
+        except (OSError, ValueError):
+            continue
+        if im.width != im.height:
+            continue
+        im = im.convert("RGBA")
+        if im.width > 32:
+            im = im.resize((32, 32), Image.BOX)
+        elif im.width < 32:
+            f = 32 // im.width
+            big = im.resize((im.width * f, im.width * f), Image.NEAREST)
+            im = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+            im.paste(big, ((32 - big.width) // 2, (32 - big.height) // 2))
+        im = opaque(im)
+        key = im.tobytes()
+        if key in seen or not many_colours(im):
+            continue
+        seen.add(key)
+        pictures.append(im)
     return pictures
 
 
@@ -182,10 +228,73 @@ def pillow(im):
     return results
 
 
+def reference(tool, im, starts, cache):
+    """The error of a near-optimal reduction under the editor's rules
+    (tools/colour_reference: many k-means++ starts), kept in `cache`."""
+    _, pixels = strip(im)
+    text = "".join("%d %d %d\n" % p for p in pixels).encode()
+    key = "%d %s" % (starts, hashlib.sha1(text).hexdigest())
+    if key not in cache:
+        out = subprocess.run([tool, str(starts)], input=text, check=True, stdout=subprocess.PIPE, timeout=600).stdout
+        cache[key] = float(out.decode())
+    return cache[key]
+
+
+def load_cache(path):
+    try:
+        with open(path) as f:
+            return {key: float(value) for key, value in (line.rsplit(" ", 1) for line in f.read().splitlines())}
+    except (OSError, ValueError):
+        return {}
+
+
+def save_cache(path, cache):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.writelines("%s %r\n" % item for item in sorted(cache.items()))
+
+
+def against_reference(args, work):
+    """The editor's error over the reference's on every real picture: the
+    photograph and the art ImageMagick carries, and every picture installed
+    under /usr/share/icons and /usr/share/pixmaps."""
+    rose, wizard, logo = (imagemagick_builtin(work, n) for n in ("rose", "wizard", "logo"))
+    pictures = [scaled(rose), scaled(rose.crop((10, 0, 56, 46))), scaled(rose.crop((30, 10, 62, 42))),
+                scaled(wizard), scaled(wizard.crop((100, 0, 380, 280))), scaled(logo)] + real_pictures()
+    cache_path = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
+                              "tesselyn", "colour-reference.txt")
+    cache = load_cache(cache_path)
+    ratios = []
+    for picture in pictures:
+        pixels = list(picture.getdata())
+        mine = error(pixels, ours(args.probe, work, picture))
+        best = reference(args.reference, picture, args.starts, cache)
+        ratios.append(mine / best if best else 1.0)
+    save_cache(cache_path, cache)
+    for i in sorted(range(len(ratios)), key=lambda i: -ratios[i])[:args.worst]:
+        colours = len({p[:3] for p in pictures[i].getdata() if p[3] >= 128})
+        print("picture %d: %.4f, %d colours" % (i, ratios[i], colours))
+    ratios.sort()
+    median = ratios[len(ratios) // 2] if len(ratios) % 2 else (ratios[len(ratios) // 2 - 1] + ratios[len(ratios) // 2]) / 2
+    print("real pictures: %d; error over a %d-start k-means: median %.4f, worst %.4f; within 5 %%: %d" % (
+        len(ratios), args.starts, median, ratios[-1], sum(r <= 1.05 for r in ratios)))
+    return 0 if ratios[-1] <= 1.05 else 1
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", default=os.path.join(os.path.dirname(__file__), "..", "build", "tools", "icon_probe"))
+    tools = os.path.join(os.path.dirname(__file__), "..", "build", "tools")
+    parser.add_argument("--probe", default=os.path.join(tools, "icon_probe"))
+    parser.add_argument("--reference", default=os.path.join(tools, "colour_reference"),
+                        help="with --against-reference: the near-optimal reduction")
+    parser.add_argument("--starts", type=int, default=200, help="the reference's k-means++ starts")
+    parser.add_argument("--worst", type=int, default=0, help="with --against-reference: list the N worst")
+    parser.add_argument("--against-reference", action="store_true",
+                        help="compare with a many-start k-means on the real pictures instead")
     args = parser.parse_args()
+    if args.against_reference:
+        with tempfile.TemporaryDirectory(prefix="tesselyn-colours-") as work:
+            return against_reference(args, work)
     with tempfile.TemporaryDirectory(prefix="tesselyn-colours-") as work:
         kinds = corpus(work)
         print("%-18s %8s %10s %10s %12s %s" % ("pictures", "count", "ours", "ImageMagick", "Pillow best",

@@ -17,13 +17,13 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 if [ "$tests" = yes ]; then
   packages+=(
     clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick python3 python3-pil python3-brotli icoutils
+    xvfb xauth xdotool xclip imagemagick python3 python3-pil python3-brotli icoutils icnsutils
     optipng pngcheck python3-gi gir1.2-gdkpixbuf-2.0
     acl attr strace fusefat dosfstools
     valgrind emscripten chromium firefox-esr dpkg-dev
     libxtst6 libx11-6
     mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 x11-utils
-    debhelper devscripts lintian appstream mmdebstrap
+    debhelper devscripts lintian appstream appstream-compose mmdebstrap
   )
   # Node and npm may come from elsewhere (emscripten pulls in Debian's node
   # where there is none); Debian's npm only goes with Debian's node.

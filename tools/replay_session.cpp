@@ -8,6 +8,8 @@
 //   screen PATH          writes the screen as shown, 640 x 480 RGB bytes
 //   tail TEXT            the command tail (before the first other step)
 //   writes fail|full|work  saves fail from now on (full: for want of room), or work again
+//   clipboard [C1 ...]   the system clipboard's text from now on, as decimal codes
+//   picture PATH         the system clipboard holds that picture file from now on
 // It runs in the current folder, where the editor's saves land. Prints
 // "ended" when a command ended the editor.
 //   replay_session [SESSION]
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -124,6 +127,21 @@ struct Replay {
       files.failure = how == "fail"   ? WriteOutcome::Failed
                       : how == "full" ? WriteOutcome::DiskFull
                                       : WriteOutcome::Written;
+      return true;
+    }
+    if (word == "clipboard") {
+      std::string text;
+      int code = 0;
+      while (in >> code) text += char(code);
+      platform.clipboard = {text, {}};
+      return true;
+    }
+    if (word == "picture") {
+      std::string path;
+      std::ifstream file;
+      if (in >> path) file.open(path, std::ios::binary);
+      if (!file) return Fail("picture wants a file to read", error);
+      platform.clipboard = {"", {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
       return true;
     }
     if (!running) Start();

@@ -138,6 +138,9 @@ def main():
         % (format(undo_stroke, ","), format(UNDO_STROKE_LIMIT, ","), met(undo_stroke < UNDO_STROKE_LIMIT)))
     add("| undo of a whole-picture step (dearer of a flip and a failed load) | %s instructions "
         "| < the full redraw (%s) | %s |" % (format(undo_whole, ","), format(redraw, ","), met(undo_whole < redraw)))
+    fill = max(counts["tool_FillWholeGrid"][0], counts["tool_FillWholeGridTransparent"][0])
+    add("| a whole-grid fill (dearer of a colour and transparency) | %s instructions "
+        "| < the full redraw (%s) | %s |" % (format(fill, ","), format(redraw, ","), met(fill < redraw)))
     add("| an idle pass writes no pixel | test `%s`: %s | passes | %s |"
         % (idle_test, idle_test_result, met(idle_test_result == "passed")))
     idle_ok = idle_cpu is not None and idle_cpu < IDLE_CPU_LIMIT_MS and idle_wake == 0
@@ -155,6 +158,14 @@ def main():
     add("| resident memory when idle (absolute) | %s MB | < %g MB | %s |"
         % (fmt(us["rss_mb_median"]), RESIDENT_LIMIT_MB,
            met(us["rss_mb_median"] is not None and us["rss_mb_median"] < RESIDENT_LIMIT_MB)))
+    export_path = os.path.join(out, "export.json")
+    if os.path.exists(export_path):
+        with open(export_path) as f:
+            batch = json.load(f)
+        batch_ratio = batch["tesselyn_s"] / batch["imagemagick_s"]
+        add("| batch export of %d icons to 256-pixel PNG files beside ImageMagick | %.3f s ÷ %.3f s = %.3f × "
+            "| ≤ 0.1 × | %s |" % (batch["icons"], batch["tesselyn_s"], batch["imagemagick_s"], batch_ratio,
+                                   met(batch_ratio <= 0.1)))
 
     def fig(screen, name, key):
         return inter[screen]["programs"].get(name, {}).get(key)
@@ -258,6 +269,25 @@ def main():
         n, where, function = counts[key]
         add("| %s | %s | `%s` | `%s` |" % (names[key], format(n, ","), where, function))
     add("")
+    add("## The drawing tools (callgrind)")
+    add("")
+    add("Each a whole gesture, press to release (the shapes dragged through a middle cell), on an icon "
+        "mixing all colours with transparent cells, every panel out; beside one paint step (%s and %s "
+        "instructions, solid and transparent) and one full redraw (%s)."
+        % (format(counts["paint"][0], ","), format(counts["paint_transparent"][0], ","), format(redraw, ",")))
+    add("")
+    add("| gesture | instructions | benchmark |")
+    add("|---|---|---|")
+    tools = {"Line": "line, 32 cells", "LineMirrored": "line, 16 cells, and its mirror image",
+             "Box": "box outline, 28 x 28", "FilledBox": "filled box, 28 x 28", "Ellipse": "ellipse, 32 x 32",
+             "FilledEllipse": "filled ellipse, 32 x 32", "FillWholeGrid": "fill of the whole grid, a colour",
+             "FillWholeGridTransparent": "fill of the whole grid, transparency",
+             "SwapAllCells": "colour swap over all 1,024 cells",
+             "PasteWholeGrid": "paste of a 32 x 32 picture from the clipboard's text"}
+    for key, label in tools.items():
+        n, where, function = counts["tool_" + key]
+        add("| %s | %s | `%s` |" % (label, format(n, ","), where))
+    add("")
     add("## Google Benchmark (wall and CPU time per iteration)")
     add("")
     add("| program | benchmark | time | CPU |")
@@ -265,6 +295,13 @@ def main():
     for program, name, real, cpu, unit in gbench:
         add("| %s | `%s` | %.3g %s | %.3g %s |" % (program, name, real, unit, cpu, unit))
     add("")
+    export = os.path.join(out, "export.json")
+    if os.path.exists(export):
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import export as batch_export
+        with open(export) as f:
+            add(batch_export.section(json.load(f)))
+        add("")
     web = os.path.join(out, "web.md")
     if os.path.exists(web):
         with open(web) as f:

@@ -10,6 +10,13 @@ namespace {
 
 constexpr size_t MostColours = 16;
 constexpr int MostRounds = 200;
+// The search's bounds: starts, swaps after each, and passes over the
+// picture's colours in all.
+constexpr int MostStarts = 16, MostSwaps = 8;
+constexpr size_t WorkBudget = size_t(3) << 15;
+// Candidates drawn for each k-means++ centre; the one that leaves the
+// least error is taken (greedy k-means++).
+constexpr int PlusPlusDraws = 5;
 
 using Vec = std::array<double, 3>;
 
@@ -178,18 +185,36 @@ std::vector<Vec> FarthestStart(const std::vector<Point>& points, size_t k, const
   return centres;
 }
 
-size_t Nearest(const std::vector<Vec>& centres, const Vec& p) {
-  size_t best = 0;
-  double bestD = Distance(p, centres[0]);
-  for (size_t c = 1; c < centres.size(); ++c) {
-    double d = Distance(p, centres[c]);
-    if (d < bestD) {
-      bestD = d;
-      best = c;
+// The centres channel by channel in 16 lanes (a picture has at most 16),
+// unused lanes far away: the nearest of all is a loop the compiler runs
+// several lanes at a time.
+constexpr size_t Lanes = MostColours;
+constexpr double FarAway = 1e9;
+struct CentreLanes {
+  std::array<std::array<double, Lanes>, 3> level;
+  void Set(size_t j, const Vec& v) {
+    for (size_t c = 0; c < 3; ++c) level[c][j] = v[c];
+  }
+  explicit CentreLanes(const std::vector<Vec>& centres) {
+    for (auto& channel : level) channel.fill(FarAway);
+    for (size_t j = 0; j < centres.size(); ++j) Set(j, centres[j]);
+  }
+  void Distances(const Vec& p, std::array<double, Lanes>& d) const {
+    for (size_t j = 0; j < Lanes; ++j) {
+      double d0 = p[0] - level[0][j], d1 = p[1] - level[1][j], d2 = p[2] - level[2][j];
+      d[j] = d0 * d0 + d1 * d1 + d2 * d2;
     }
   }
-  return best;
-}
+  // The first of the nearest, as a loop over the centres in order finds it.
+  size_t Nearest(const Vec& p) const {
+    std::array<double, Lanes> d;
+    Distances(p, d);
+    size_t best = 0;
+    for (size_t j = 1; j < Lanes; ++j)
+      if (d[j] < d[best]) best = j;
+    return best;
+  }
+};
 
 void Tally(const std::vector<Point>& points, Clusters& k) {
   k.weight.assign(k.centre.size(), 0);
@@ -203,21 +228,27 @@ void Tally(const std::vector<Point>& points, Clusters& k) {
       for (size_t c = 0; c < 3; ++c) k.centre[j][c] = k.sum[j][c] / k.weight[j];
 }
 
+// The colour whose pixels lie farthest from their centre.
+size_t WorstPoint(const std::vector<Point>& points, const Clusters& k) {
+  size_t worst = 0;
+  double most = -1;
+  for (size_t i = 0; i < points.size(); ++i) {
+    double e = points[i].weight * Distance(points[i].rgb, k.centre[k.of[i]]);
+    if (e > most) {
+      most = e;
+      worst = i;
+    }
+  }
+  return worst;
+}
+
 // An empty cluster moves to the colour that lies farthest from its own.
 bool Reseed(const std::vector<Point>& points, Clusters& k) {
   bool any = false;
   for (size_t j = 0; j < k.free; ++j) {
     if (k.weight[j] > 0) continue;
-    size_t far = 0;
-    double farthest = -1;
-    for (size_t i = 0; i < points.size(); ++i) {
-      double e = points[i].weight * Distance(points[i].rgb, k.centre[k.of[i]]);
-      if (e > farthest) {
-        farthest = e;
-        far = i;
-      }
-    }
-    if (farthest <= 0) return any;
+    size_t far = WorstPoint(points, k);
+    if (Distance(points[far].rgb, k.centre[k.of[far]]) <= 0) return any;
     k.centre[j] = points[far].rgb;
     k.of[far] = j;
     Tally(points, k);
@@ -228,11 +259,13 @@ bool Reseed(const std::vector<Point>& points, Clusters& k) {
 
 // Lloyd's rounds: every point to its nearest centre, every free centre to
 // its points' mean, until nothing moves.
-void Settle(const std::vector<Point>& points, Clusters& k) {
+void Settle(const std::vector<Point>& points, Clusters& k, size_t& work) {
   for (int round = 0; round < MostRounds; ++round) {
+    work += points.size();
     bool moved = false;
+    const CentreLanes lanes(k.centre);
     for (size_t i = 0; i < points.size(); ++i) {
-      size_t to = Nearest(k.centre, points[i].rgb);
+      size_t to = lanes.Nearest(points[i].rgb);
       moved |= to != k.of[i];
       k.of[i] = to;
     }
@@ -243,24 +276,35 @@ void Settle(const std::vector<Point>& points, Clusters& k) {
 }
 
 // Moves single points between clusters while that lowers the total error,
-// counting how each move shifts both means (which Lloyd's rounds ignore).
-void Refine(const std::vector<Point>& points, Clusters& k) {
-  auto cost = [&](size_t j, const Point& p, bool joining) {
-    double d = Distance(p.rgb, k.centre[j]);
-    if (j >= k.free) return p.weight * d;  // white does not move
-    double w = k.weight[j];
-    return joining ? p.weight * w / (w + p.weight) * d
-                   : (w > p.weight ? p.weight * w / (w - p.weight) * d : 0);
-  };
+// counting how each move shifts both means (which Lloyd's rounds ignore):
+// joining a cluster of weight w costs p w / (w + p) times the squared
+// distance, leaving one saves p w / (w - p) times it; white does not move.
+void Refine(const std::vector<Point>& points, Clusters& k, size_t& work) {
+  CentreLanes lanes(k.centre);
+  std::array<double, Lanes> weight{}, moves{};
+  for (size_t j = 0; j < k.centre.size(); ++j) {
+    weight[j] = k.weight[j];
+    moves[j] = j < k.free ? 1 : 0;
+  }
+  std::array<double, Lanes> d, cost;
   for (int round = 0; round < MostRounds; ++round) {
+    work += points.size();
     bool moved = false;
     for (size_t i = 0; i < points.size(); ++i) {
       const Point& p = points[i];
-      size_t from = k.of[i], best = from;
-      double leave = cost(from, p, false), bestGain = 1e-9;
+      const size_t from = k.of[i];
+      lanes.Distances(p.rgb, d);
+      for (size_t j = 0; j < Lanes; ++j)
+        cost[j] = p.weight * d[j] * (1 + moves[j] * (weight[j] / (weight[j] + p.weight) - 1));
+      const double w = weight[from];
+      const double leave = moves[from] == 0 ? p.weight * d[from]
+                           : w > p.weight   ? p.weight * w / (w - p.weight) * d[from]
+                                            : 0;
+      size_t best = from;
+      double bestGain = 1e-9;
       for (size_t j = 0; j < k.centre.size(); ++j) {
         if (j == from) continue;
-        double gain = leave - cost(j, p, true);
+        double gain = leave - cost[j];
         if (gain > bestGain) {
           bestGain = gain;
           best = j;
@@ -271,9 +315,12 @@ void Refine(const std::vector<Point>& points, Clusters& k) {
       for (size_t j : {from, best}) {
         double sign = j == best ? 1 : -1;
         k.weight[j] += sign * p.weight;
+        weight[j] = k.weight[j];
         for (size_t c = 0; c < 3; ++c) k.sum[j][c] += sign * p.weight * p.rgb[c];
-        if (j < k.free && k.weight[j] > 0)
+        if (j < k.free && k.weight[j] > 0) {
           for (size_t c = 0; c < 3; ++c) k.centre[j][c] = k.sum[j][c] / k.weight[j];
+          lanes.Set(j, k.centre[j]);
+        }
       }
       moved = true;
     }
@@ -283,15 +330,17 @@ void Refine(const std::vector<Point>& points, Clusters& k) {
 
 // Centres become whole levels; points go to the nearest of those, and the
 // means are rounded again, until nothing moves. Returns the total error.
-double Round(const std::vector<Point>& points, Clusters& k) {
+double Round(const std::vector<Point>& points, Clusters& k, size_t& work) {
   double error = 0;
   for (int round = 0; round < MostRounds; ++round) {
     for (Vec& c : k.centre)
       for (double& v : c) v = std::round(v);
+    work += points.size();
     bool moved = false;
     error = 0;
+    const CentreLanes lanes(k.centre);
     for (size_t i = 0; i < points.size(); ++i) {
-      size_t to = Nearest(k.centre, points[i].rgb);
+      size_t to = lanes.Nearest(points[i].rgb);
       moved |= to != k.of[i];
       k.of[i] = to;
       error += points[i].weight * Distance(points[i].rgb, k.centre[to]);
@@ -302,15 +351,117 @@ double Round(const std::vector<Point>& points, Clusters& k) {
   return error;
 }
 
-Clusters Cluster(const std::vector<Point>& points, std::vector<Vec> start, const Vec* fixed) {
+Clusters Cluster(const std::vector<Point>& points, std::vector<Vec> start, const Vec* fixed, size_t& work) {
   Clusters k;
   k.free = start.size();
   k.centre = std::move(start);
   if (fixed) k.centre.push_back(*fixed);
   k.of.assign(points.size(), k.centre.size());  // no cluster yet
-  Settle(points, k);
-  Refine(points, k);
+  Settle(points, k, work);
+  Refine(points, k, work);
   return k;
+}
+
+// Start three on: k-means++ (each next centre a colour drawn with odds by
+// its pixels' squared distance to the centres so far), from a fixed random
+// sequence, so the same picture always gives the same colours.
+std::vector<Vec> PlusPlusStart(const std::vector<Point>& points, size_t k, const Vec* fixed, uint32_t& seed) {
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  std::vector<double> nearest(points.size(), -1);
+  if (fixed)
+    for (size_t i = 0; i < points.size(); ++i) nearest[i] = Distance(points[i].rgb, *fixed);
+  auto odds = [&](size_t i) { return points[i].weight * (nearest[i] < 0 ? 1 : nearest[i]); };
+  std::vector<Vec> centres;
+  while (centres.size() < k) {
+    double total = 0;
+    for (size_t i = 0; i < points.size(); ++i) total += odds(i);
+    if (total <= 0) break;
+    size_t chosen = 0;
+    double least = -1;
+    for (int draw = 0; draw < PlusPlusDraws; ++draw) {
+      double at = next() * total;
+      size_t candidate = points.size() - 1;
+      for (size_t i = 0; i < points.size(); ++i) {
+        at -= odds(i);
+        if (at < 0) {
+          candidate = i;
+          break;
+        }
+      }
+      double left = 0;
+      for (size_t i = 0; i < points.size(); ++i) {
+        double d = Distance(points[i].rgb, points[candidate].rgb);
+        left += points[i].weight * (nearest[i] < 0 || d < nearest[i] ? d : nearest[i]);
+      }
+      if (least < 0 || left < least) {
+        least = left;
+        chosen = candidate;
+      }
+    }
+    centres.push_back(points[chosen].rgb);
+    for (size_t i = 0; i < points.size(); ++i) {
+      double d = Distance(points[i].rgb, centres.back());
+      if (nearest[i] < 0 || d < nearest[i]) nearest[i] = d;
+    }
+  }
+  return centres;
+}
+
+// The free centre whose points would cost least handed to their next
+// nearest centres: the one a swap gives up.
+size_t CheapestCentre(const std::vector<Point>& points, const Clusters& k) {
+  std::vector<double> loss(k.free, 0);
+  const CentreLanes lanes(k.centre);
+  std::array<double, Lanes> d;
+  for (size_t i = 0; i < points.size(); ++i) {
+    size_t own = k.of[i];
+    if (own >= k.free) continue;
+    lanes.Distances(points[i].rgb, d);
+    double second = -1;
+    for (size_t j = 0; j < k.centre.size(); ++j)
+      if (j != own && (second < 0 || d[j] < second)) second = d[j];
+    loss[own] += points[i].weight * (second - d[own]);
+  }
+  return size_t(std::min_element(loss.begin(), loss.end()) - loss.begin());
+}
+
+// The clusters with centre c moved to `to`: its points and those nearer
+// `to` than to their own centre go over, and the clusters settle from there.
+Clusters Swapped(const std::vector<Point>& points, const Clusters& from, size_t c, const Vec& to,
+                 size_t& work) {
+  Clusters k = from;
+  k.centre[c] = to;
+  const CentreLanes lanes(k.centre);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec& p = points[i].rgb;
+    if (k.of[i] == c)
+      k.of[i] = lanes.Nearest(p);
+    else if (Distance(p, to) < Distance(p, k.centre[k.of[i]]))
+      k.of[i] = c;
+  }
+  Tally(points, k);
+  Settle(points, k, work);
+  Refine(points, k, work);
+  return k;
+}
+
+// Local search by swaps, judged on whole levels: the cheapest centre moves
+// to the worst-served colour and the clusters settle again; kept while that
+// lowers the error, up to MostSwaps or while work is left. Returns the error.
+double ImproveBySwaps(const std::vector<Point>& points, Clusters& best, double bestError, size_t& work,
+                      size_t budget) {
+  for (int t = 0; t < MostSwaps && work < budget; ++t) {
+    Clusters k =
+        Swapped(points, best, CheapestCentre(points, best), points[WorstPoint(points, best)].rgb, work);
+    double e = Round(points, k, work);
+    if (e >= bestError) break;
+    bestError = e;
+    best = std::move(k);
+  }
+  return bestError;
 }
 
 Rgba ToRgba(const Vec& v) { return {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), 255}; }
@@ -349,12 +500,22 @@ bool ReduceColours(RgbaPicture& picture) {
   const Vec* fixed = hasWhite ? &white : nullptr;
   size_t free = MostColours - (hasWhite ? 1 : 0);
 
+  // The two fixed starts, then k-means++ ones, each improved by swaps, for
+  // as long as work is left: as many passes over the colours in all as a
+  // picture of few colours needs for many starts, so one of many colours
+  // gets fewer.
+  const size_t budget = WorkBudget;
   Clusters best;
   double bestError = -1;
-  for (int start = 0; start < 2; ++start) {
-    Clusters k =
-        Cluster(points, start == 0 ? SplitStart(points, free) : FarthestStart(points, free, fixed), fixed);
-    double error = Round(points, k);
+  size_t work = 0;
+  uint32_t seed = 1;
+  for (int start = 0; start < 2 || (start < MostStarts && work < budget); ++start) {
+    Clusters k = Cluster(points,
+                         start == 0   ? SplitStart(points, free)
+                         : start == 1 ? FarthestStart(points, free, fixed)
+                                      : PlusPlusStart(points, free, fixed, seed),
+                         fixed, work);
+    double error = ImproveBySwaps(points, k, Round(points, k, work), work, budget);
     if (bestError < 0 || error < bestError) {
       bestError = error;
       best = std::move(k);

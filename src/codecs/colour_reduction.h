@@ -1,10 +1,13 @@
 #pragma once
 // Pictures of more colours than the editor's 16 brought down to 16 without
 // dithering: the opaque pixels' colours are clustered by k-means (started
-// from a variance-splitting cut and from a farthest-point choice, refined
-// point by point until no move lowers the squared error), white is kept as
-// it is when the picture uses it, and every pixel takes the nearest of the
-// resulting colours. The same picture always gives the same colours.
+// from a variance-splitting cut, a farthest-point choice and, as far as a
+// fixed amount of work allows, greedy k-means++ choices from a fixed random
+// sequence; each refined point by point until no move lowers the squared
+// error, then improved on whole levels by moving one centre at a time to
+// the worst-served colour), white is kept as it is when the picture uses
+// it, and every pixel takes the nearest of the resulting colours. The same
+// picture always gives the same colours.
 #include <cstddef>
 
 #include "codecs/rgba_picture.h"

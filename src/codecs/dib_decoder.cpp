@@ -153,8 +153,13 @@ bool ReadDibInfo(ByteSpan e, size_t entrySize, DibInfo& info) {
   uint32_t compression = e.U32LE(16);
   bool knownCompression =
       compression == Plain || (compression == BitFields && (info.bits == 16 || info.bits == 32));
-  if (width <= 0 || height <= 0 || !knownDepth || !SizeWithinLimits(uint64_t(width), uint64_t(height)))
+  if (width <= 0 || height <= 0 || !knownDepth) return true;
+  // Past these the picture is too big whether or not the height counts the
+  // mask, and the sums below stay small.
+  if (uint64_t(width) > LargestSide || uint64_t(height) > 2 * LargestSide) {
+    info.tooBig = knownCompression;
     return true;
+  }
   // The height counts the mask's rows too, except in square images that
   // have no mask and hold as many colour rows as the height says.
   uint64_t table = info.bits <= 8 ? 4u << info.bits : 0;
@@ -162,10 +167,27 @@ bool ReadDibInfo(ByteSpan e, size_t entrySize, DibInfo& info) {
       e.U32LE(0) + table + uint64_t(height) * ((uint64_t(width) * uint64_t(info.bits) + 31) / 32 * 4);
   if (height != width || entrySize < fullRows) height /= 2;
   if (height == 0) return true;
+  if (!SizeWithinLimits(uint64_t(width), uint64_t(height))) {
+    info.tooBig = knownCompression;
+    return true;
+  }
   info.width = size_t(width);
   info.height = size_t(height);
   info.decodable = knownCompression;
   return true;
+}
+
+uint64_t DibExtent(ByteSpan head, size_t entrySize) {
+  DibInfo info;
+  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return 0;
+  uint64_t header = head.U32LE(0), entries = info.bits <= 8 ? 1u << info.bits : 0;
+  uint32_t used = head.U32LE(32);
+  if (info.bits <= 8 && used > 0 && used < entries) entries = used;
+  if (head.U32LE(16) == BitFields && header == MinimumHeader) header += 12;
+  uint64_t rowBytes = (uint64_t(info.width) * uint64_t(info.bits) + 31) / 32 * 4;
+  uint64_t maskRowBytes = (uint64_t(info.width) + 31) / 32 * 4;
+  bool hasMask = int64_t(int32_t(head.U32LE(8))) == 2 * int64_t(info.height);
+  return header + 4 * entries + info.height * (rowBytes + (hasMask ? maskRowBytes : 0));
 }
 
 DibOutcome DecodeDib(ByteSpan e, IconImage& cells, Palette& palette, RgbaImage& image) {

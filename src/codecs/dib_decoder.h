@@ -4,6 +4,7 @@
 // counts them twice, the rows of the AND mask (which a 32-bit image may
 // leave out: its alpha decides).
 #include <cstddef>
+#include <cstdint>
 
 #include "codecs/byte_span.h"
 #include "codecs/rgba_picture.h"
@@ -11,6 +12,7 @@
 
 struct DibInfo {
   bool decodable = false;  // 1, 2, 4, 8, 16, 24 or 32 bits, uncompressed or bit fields, a size we take
+  bool tooBig = false;     // such an image, but past the decoders' size limits
   int bits = 0;
   size_t width = 0, height = 0;  // of the picture, without the mask
 };
@@ -18,6 +20,10 @@ struct DibInfo {
 // What the header says, from the entry's first bytes and its whole size;
 // false when the entry has no header to read.
 bool ReadDibInfo(ByteSpan entry, size_t entrySize, DibInfo& info);
+
+// The bytes the image needs by its header (colour rows and mask), which may
+// be more than its entry's size; 0 when it cannot be decoded.
+uint64_t DibExtent(ByteSpan head, size_t entrySize);
 
 enum class DibOutcome { Indexed, Rgba, Broken };
 

@@ -21,18 +21,19 @@ bool MapEntries(const PngPicture& png, std::array<int, Entries>& map) {
   for (size_t i = 0; i < png.paletteSize; ++i) {
     uint8_t alpha = png.palette[i].alpha;
     if (used[i] && alpha != 0 && alpha != 255) return false;
-    opaque += alpha != 0;
-    usedOpaque += used[i] && alpha != 0;
+    opaque += alpha == 255;
+    usedOpaque += used[i] && alpha == 255;
     usedTransparent += used[i] && alpha == 0;
   }
   if (usedTransparent > 1 || usedOpaque > Levels) return false;
   const bool all = opaque <= Levels;
   int next = 0;
   map.fill(Unmapped);
+  // An unused, partly transparent entry is not opaque: it takes no colour.
   for (size_t i = 0; i < png.paletteSize; ++i) {
     if (png.palette[i].alpha == 0)
       map[i] = -1;
-    else if (all || used[i])
+    else if (png.palette[i].alpha == 255 && (all || used[i]))
       map[i] = next++;
   }
   return true;

@@ -1,12 +1,14 @@
 #include "codecs/other_formats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "codecs/byte_span.h"
 #include "codecs/colour_numbering.h"
 #include "codecs/colour_reduction.h"
 #include "codecs/dib_decoder.h"
+#include "codecs/icns_reader.h"
 #include "codecs/indexed_picture.h"
 #include "codecs/picture_fitting.h"
 #include "codecs/png_decoder.h"
@@ -87,24 +89,46 @@ void TakePngHotSpot(const PngPicture& png, LoadedPicture& p) {
   }
 }
 
-LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
-  if (length > LargestRead) return Refusal(TooBig);
-  std::vector<uint8_t> bytes = ReadBytes(files, handle, 0, size_t(length));
-  PngPicture png;
-  PngOutcome outcome = DecodePng(Span(bytes), png);
-  if (outcome == PngOutcome::TooBig) return Refusal(TooBig);
-  if (outcome != PngOutcome::Decoded) return Refusal(NotRecognized);
-  const char* message = "PNG file loaded successfully";
+// An indexed 32 x 32 picture is taken over as it is, any other fitted.
+LoadedPicture TakePng(const PngPicture& png, const Palette& palette, const std::string& kind,
+                      const std::string& message) {
   LoadedPicture p;
   p.palette = palette;
   if (TakeIndexedPicture(png, p.icon, p.palette)) {
     p.loaded = true;
     p.message = message;
   } else {
-    p = FromImage(png.rgba, palette, "PNG file", message);
+    p = FromImage(png.rgba, palette, kind, message);
   }
   if (p.loaded && png.hasHotSpot) TakePngHotSpot(png, p);
   return p;
+}
+
+// The whole file, unless it is past the read limit.
+bool ReadWhole(Files& files, int handle, int64_t length, std::vector<uint8_t>& bytes) {
+  if (length > LargestRead) return false;
+  bytes = ReadBytes(files, handle, 0, size_t(length));
+  return true;
+}
+
+LoadedPicture Refused(bool tooBig) { return Refusal(tooBig ? TooBig : NotRecognized); }
+
+LoadedPicture ReadPngFile(Files& files, int handle, int64_t length, const Palette& palette) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(files, handle, length, bytes)) return Refusal(TooBig);
+  return ReadPngBytes(Span(bytes), palette);
+}
+
+LoadedPicture ReadIcnsFile(Files& files, int handle, int64_t length, const Palette& palette) {
+  std::vector<uint8_t> bytes;
+  IcnsImage icns;
+  if (!ReadWhole(files, handle, length, bytes)) return Refusal(TooBig);
+  IcnsOutcome outcome = DecodeIcns(Span(bytes), icns);
+  if (outcome != IcnsOutcome::Decoded) return Refused(outcome == IcnsOutcome::TooBig);
+  const std::string kind = "ICNS file";
+  return TakePng(icns.picture, palette, kind,
+                 icns.images == 1 ? kind + " loaded successfully"
+                                  : kind + " loaded (32x32 of " + std::to_string(icns.images) + " images)");
 }
 
 // What an entry's first bytes say; false for one that cannot be decoded.
@@ -120,7 +144,9 @@ bool Describe(ByteSpan head, size_t entrySize, size_t index, Candidate& c, bool&
     return true;
   }
   DibInfo info;
-  if (!ReadDibInfo(head, entrySize, info) || !info.decodable) return false;
+  if (!ReadDibInfo(head, entrySize, info)) return false;
+  tooBig |= info.tooBig;
+  if (!info.decodable) return false;
   c = {index, info.width, info.height, info.bits, false};
   return true;
 }
@@ -176,12 +202,45 @@ bool ReadEntries(Files& files, int handle, int64_t length, size_t count, std::ve
   return true;
 }
 
+// The bytes a PNG image spans, from its signature to the end of its IEND
+// chunk, walked by the chunks' lengths; 0 when that runs past `room` or
+// takes more chunks than any image needs.
+uint64_t PngExtent(Files& files, int handle, uint64_t offset, uint64_t room) {
+  constexpr int MostChunks = 4096;
+  constexpr uint64_t SignatureBytes = 8, ChunkFrame = 12;
+  uint64_t at = SignatureBytes;
+  for (int n = 0; n < MostChunks && at + ChunkFrame <= room; ++n) {
+    uint8_t frame[8];
+    files.ReadAt(handle, int64_t(offset + at), frame, sizeof frame);
+    ByteSpan f{frame, sizeof frame};
+    at += ChunkFrame + f.U32BE(0);
+    if (f.U32BE(4) == 0x49454E44u) return at <= room ? at : 0;  // IEND
+  }
+  return 0;
+}
+
+// An image whose entry understates its size, as some writers' do, is read
+// as far as its header (or a PNG's chunks) says, where that lies inside the
+// file.
+void WidenToImage(Files& files, int handle, ByteSpan head, int64_t length, Entry& e) {
+  uint64_t room = uint64_t(length) - e.offset;
+  if (HasPngSignature(head)) {
+    uint64_t extent = PngExtent(files, handle, e.offset, room);
+    if (extent > e.size) e.size = uint32_t(std::min<uint64_t>(extent, UINT32_MAX));  // past 16 MiB: too big
+    return;
+  }
+  uint64_t needed = DibExtent(head, e.size);
+  if (needed > e.size) e.size = uint32_t(std::min(needed, room));
+}
+
 // The images that can be decoded, best first, judged by their first bytes.
-std::vector<Candidate> RankImages(Files& files, int handle, const std::vector<Entry>& entries, bool& tooBig) {
+std::vector<Candidate> RankImages(Files& files, int handle, int64_t length, std::vector<Entry>& entries,
+                                  bool& tooBig) {
   std::vector<Candidate> candidates;
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::vector<uint8_t> head =
-        ReadBytes(files, handle, entries[i].offset, std::min<size_t>(PeekBytes, entries[i].size));
+    std::vector<uint8_t> head = ReadBytes(files, handle, entries[i].offset,
+                                          size_t(std::min<int64_t>(PeekBytes, length - entries[i].offset)));
+    WidenToImage(files, handle, Span(head), length, entries[i]);
     Candidate c;
     if (entries[i].size > LargestRead) {
       tooBig = true;
@@ -215,7 +274,7 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
   if (!ReadEntries(files, handle, length, count, entries)) return Refusal(NotRecognized);
 
   bool tooBig = false;
-  std::vector<Candidate> candidates = RankImages(files, handle, entries, tooBig);
+  std::vector<Candidate> candidates = RankImages(files, handle, length, entries, tooBig);
   const std::string kind = type == CursorType ? "Cursor" : "Icon";
   for (size_t t = 0; t < candidates.size() && t < MostTries; ++t) {
     const Candidate& c = candidates[t];
@@ -231,11 +290,19 @@ LoadedPicture ReadIconFile(Files& files, int handle, int64_t length, const Palet
 
 }  // namespace
 
+LoadedPicture ReadPngBytes(ByteSpan bytes, const Palette& palette) {
+  PngPicture png;
+  PngOutcome outcome = DecodePng(bytes, png);
+  if (outcome != PngOutcome::Decoded) return Refused(outcome == PngOutcome::TooBig);
+  return TakePng(png, palette, "PNG file", "PNG file loaded successfully");
+}
+
 LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette) {
   int64_t length = files.Length(handle);
   if (length < 0) return Refusal(NotRecognized);
   uint8_t signature[8];
   files.ReadAt(handle, 0, signature, sizeof signature);
   if (HasPngSignature({signature, sizeof signature})) return ReadPngFile(files, handle, length, palette);
+  if (HasIcnsSignature({signature, sizeof signature})) return ReadIcnsFile(files, handle, length, palette);
   return ReadIconFile(files, handle, length, palette);
 }

@@ -3,6 +3,7 @@
 // classic single-image reader does not take.
 #include <string>
 
+#include "codecs/byte_span.h"
 #include "model/picture.h"
 #include "platform/files.h"
 
@@ -21,3 +22,6 @@ struct LoadedPicture {
 // one of more than 16 colours reduced. Colours start from `palette`
 // (entries a converted picture does not use keep their values).
 LoadedPicture ReadOtherFormat(Files& files, int handle, const Palette& palette);
+// A PNG file's bytes (a picture pasted from the clipboard), read as a PNG
+// file is loaded.
+LoadedPicture ReadPngBytes(ByteSpan bytes, const Palette& palette);

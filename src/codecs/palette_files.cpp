@@ -1,6 +1,7 @@
 #include "codecs/palette_files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "codecs/name_endings.h"
@@ -12,25 +13,41 @@ std::string Trim(const std::string& s) {
   return start == std::string::npos ? "" : s.substr(start, end - start + 1);
 }
 
-// The file's lines, trimmed, with a UTF-8 byte-order mark dropped. (No
-// iostreams: they would double the size of the page's code.)
-std::vector<std::string> Lines(ByteSpan file) {
-  std::string text(reinterpret_cast<const char*>(file.data), file.size);
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(Trim(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return lines;
-}
+// The file's lines one at a time, trimmed, with a UTF-8 byte-order mark
+// dropped: a file of millions of short lines costs no more memory than its
+// bytes. (No iostreams: they would double the size of the page's code.)
+struct LineReader {
+  ByteSpan file;
+  size_t at = 0;
+  size_t number = 0;  // of the line last read, from 1
 
-// The words of a line, as blanks and tabs separate them.
-std::vector<std::string> Words(const std::string& line) {
+  explicit LineReader(ByteSpan f) : file(f) {
+    if (f.Has(0, 3) && f.data[0] == 0xEF && f.data[1] == 0xBB && f.data[2] == 0xBF) at = 3;
+  }
+  bool Next(std::string& line) {
+    if (at >= file.size) return false;
+    const char* text = reinterpret_cast<const char*>(file.data);
+    const void* newline = std::memchr(text + at, '\n', file.size - at);
+    size_t end = newline ? size_t(static_cast<const char*>(newline) - text) : file.size;
+    line = Trim(std::string(text + at, end - at));
+    at = end + 1;
+    ++number;
+    return true;
+  }
+  // The next line that is not blank.
+  bool NextFilled(std::string& line) {
+    while (Next(line))
+      if (!line.empty()) return true;
+    return false;
+  }
+  std::string Problem(const char* what) const { return "line " + std::to_string(number) + ": " + what; }
+};
+
+// The first `most` words of a line, as blanks and tabs separate them (a
+// colour's name after its levels may be as long as the file).
+std::vector<std::string> Words(const std::string& line, size_t most) {
   std::vector<std::string> words;
-  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos;
+  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos && words.size() < most;
        start = line.find_first_not_of(" \t", start)) {
     size_t end = std::min(line.find_first_of(" \t", start), line.size());
     words.push_back(line.substr(start, end - start));
@@ -39,13 +56,9 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::string LineProblem(size_t index, const char* what) {
-  return "line " + std::to_string(index + 1) + ": " + what;
-}
-
 // "R G B" and anything after (a GIMP colour's name); each 0..255.
 bool ReadLevels(const std::string& line, PaletteColour& colour) {
-  std::vector<std::string> words = Words(line);
+  std::vector<std::string> words = Words(line, 3);
   if (words.size() < 3) return false;
   for (size_t i = 0; i < 3; ++i) {
     const std::string& word = words[i];
@@ -75,16 +88,13 @@ bool ReadHex(std::string word, PaletteColour& colour) {
   return true;
 }
 
-bool ReadGimp(const std::vector<std::string>& lines, std::vector<PaletteColour>& colours,
-              std::string& problem) {
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty() || line[0] == '#' || line.compare(0, 5, "Name:") == 0 ||
-        line.compare(0, 8, "Columns:") == 0)
-      continue;
+// The lines after "GIMP Palette".
+bool ReadGimp(LineReader& lines, std::vector<PaletteColour>& colours, std::string& problem) {
+  for (std::string line; lines.NextFilled(line);) {
+    if (line[0] == '#' || line.compare(0, 5, "Name:") == 0 || line.compare(0, 8, "Columns:") == 0) continue;
     PaletteColour c{};
     if (!ReadLevels(line, c)) {
-      problem = LineProblem(i, "not a colour");
+      problem = lines.Problem("not a colour");
       return false;
     }
     colours.push_back(c);
@@ -92,42 +102,42 @@ bool ReadGimp(const std::vector<std::string>& lines, std::vector<PaletteColour>&
   return true;
 }
 
-bool ReadJasc(const std::vector<std::string>& lines, std::vector<PaletteColour>& colours,
-              std::string& problem) {
-  if (lines.size() < 3 || lines[1] != "0100" || lines[2].empty() || lines[2].size() > 4 ||
-      lines[2].find_first_not_of("0123456789") != std::string::npos) {
+// The lines after "JASC-PAL": the version, the count, the colours.
+bool ReadJasc(LineReader& lines, std::vector<PaletteColour>& colours, std::string& problem) {
+  std::string version, count;
+  if (!lines.Next(version) || !lines.Next(count) || version != "0100" || count.empty() || count.size() > 4 ||
+      count.find_first_not_of("0123456789") != std::string::npos) {
     problem = "no version 0100 and colour count";
     return false;
   }
-  size_t count = size_t(std::stoi(lines[2]));
-  for (size_t i = 3; i < lines.size() && colours.size() < count; ++i) {
+  size_t wanted = size_t(std::stoi(count));
+  for (std::string line; colours.size() < wanted && lines.NextFilled(line);) {
     PaletteColour c{};
-    if (lines[i].empty()) continue;
-    if (!ReadLevels(lines[i], c)) {
-      problem = LineProblem(i, "not a colour");
+    if (!ReadLevels(line, c)) {
+      problem = lines.Problem("not a colour");
       return false;
     }
     colours.push_back(c);
   }
-  if (colours.size() < count) {
+  if (colours.size() < wanted) {
     problem = "fewer colours than its count";
     return false;
   }
   return true;
 }
 
-bool ReadHexList(const std::vector<std::string>& lines, std::vector<PaletteColour>& colours,
+// Every filled line from `first` on is a colour.
+bool ReadHexList(LineReader& lines, std::string first, std::vector<PaletteColour>& colours,
                  std::string& problem) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
+  for (std::string line = std::move(first);;) {
     PaletteColour c{};
-    if (!ReadHex(lines[i], c)) {
-      problem = LineProblem(i, "not an RRGGBB colour");
+    if (!ReadHex(line, c)) {
+      problem = lines.Problem("not an RRGGBB colour");
       return false;
     }
     colours.push_back(c);
+    if (!lines.NextFilled(line)) return true;
   }
-  return true;
 }
 
 uint8_t Level(int32_t v) { return uint8_t(std::clamp<int32_t>(v, 0, 255)); }
@@ -152,14 +162,12 @@ bool IsPaletteFileName(const std::string& name) {
 
 bool ReadPaletteFile(ByteSpan file, std::vector<PaletteColour>& colours, std::string& problem) {
   colours.clear();
-  std::vector<std::string> lines = Lines(file);
-  size_t first = 0;
-  while (first < lines.size() && lines[first].empty()) ++first;
-  lines.erase(lines.begin(), lines.begin() + long(first));
-  bool ok = lines.empty()                ? true
-            : lines[0] == "GIMP Palette" ? ReadGimp(lines, colours, problem)
-            : lines[0] == "JASC-PAL"     ? ReadJasc(lines, colours, problem)
-                                         : ReadHexList(lines, colours, problem);
+  LineReader lines(file);
+  std::string first;
+  bool ok = !lines.NextFilled(first)  ? true
+            : first == "GIMP Palette" ? ReadGimp(lines, colours, problem)
+            : first == "JASC-PAL"     ? ReadJasc(lines, colours, problem)
+                                      : ReadHexList(lines, first, colours, problem);
   if (ok && colours.empty()) {
     problem = "no colours";
     ok = false;
@@ -175,7 +183,8 @@ std::vector<uint8_t> PaletteFileBytes(const Palette& palette, const std::string&
     const auto& l = palette.entry[i].level;
     int r = Level(l[0]), g = Level(l[1]), b = Level(l[2]);
     if (NameEndsWith(name, ".gpl"))
-      text += Decimal(r, 3) + " " + Decimal(g, 3) + " " + Decimal(b, 3) + "\tColour " + Decimal(int(i)) + "\n";
+      text +=
+          Decimal(r, 3) + " " + Decimal(g, 3) + " " + Decimal(b, 3) + "\tColour " + Decimal(int(i)) + "\n";
     else if (NameEndsWith(name, ".pal"))
       text += Decimal(r) + " " + Decimal(g) + " " + Decimal(b) + "\r\n";
     else

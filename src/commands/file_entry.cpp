@@ -51,6 +51,8 @@ std::string ShortenedEntry(const std::string& text) {
 
 }  // namespace
 
+std::string TypedNameCharacter(const EditorState& s, const std::string& key) { return NameCharacter(s, key); }
+
 void ShowEntryText(Editor& ed) {
   const std::string& text = ed.state.EntryText;
   Print(ed, text.size() > ShownNameWidth ? ShortenedEntry(text) : text);

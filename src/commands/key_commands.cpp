@@ -1,13 +1,17 @@
 #include "commands/key_commands.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "commands/alerts.h"
+#include "commands/export_entry.h"
 #include "commands/file_entry.h"
 #include "commands/picture_commands.h"
 #include "commands/quit_command.h"
+#include "commands/selection_commands.h"
+#include "commands/tool_actions.h"
+#include "commands/tool_keys.h"
 #include "commands/undo_commands.h"
 #include "model/catch_all.h"
 #include "platform/key_codes.h"
@@ -34,16 +38,6 @@ bool IsOneOf(const std::string& key, std::string_view set) {
 }
 
 int LevelIndex(const std::string& channel) { return channel == "G" ? 1 : channel == "B" ? 2 : 0; }
-
-// With the palette panel in nothing clamps the level, so repeated digits
-// would overflow; hold it at the ends of its type instead.
-int32_t Saturated(int64_t v) {
-  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-  return int32_t(v < lo ? lo : v > hi ? hi : v);
-}
-
-int64_t FloorDiv10(int64_t v) { return v >= 0 ? v / 10 : -((-v + 9) / 10); }
 
 // The markers go, and the selection with them, even where the screen fails.
 void EndChannelEditing(Editor& ed) {
@@ -78,14 +72,16 @@ bool ChannelEditKey(Editor& ed, const std::string& key) {
     if (key == DeleteKey)
       v = 0;
     else if (key == BackspaceKey)
-      v = FloorDiv10(v);
+      v /= 10;
     else if (digit)
       v = v * 10 + (key[0] - '0');
     else if (up)
       v += 1;
     else
       v -= 1;
-    level = Saturated(v);
+    // Held to 0..255 here, once, so that what is programmed, shown and
+    // recorded agree whether or not the palette panel is out.
+    level = int32_t(std::clamp<int64_t>(v, 0, 255));
   }
   // The new level reaches the screen even where the readout fails.
   CatchAllHandler([&] { DrawMixer(ed); });
@@ -110,6 +106,10 @@ Flow CloseRequest(Editor& ed) {
 // change is whole before it is taken back.
 bool UndoRedoKey(Editor& ed, const std::string& key) {
   if (!ed.state.SelectedChannel.empty()) EndChannelEditing(ed);
+  // A shape being dragged and the selection describe the picture the
+  // exchange replaces.
+  AbandonPress(ed);
+  PutDownSelection(ed);
   return key == UndoKey ? UndoCommand(ed) : RedoCommand(ed);
 }
 
@@ -134,9 +134,13 @@ Flow HandleKeyText(Editor& ed) {
   bool consumed = true;
   bool skipRedraw = true;
   if (!s.SelectedChannel.empty() && ChannelEditKey(ed, key)) {
-  } else if (!s.EntryMode.empty() && CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
+  } else if (s.EntryMode == "Export" && CatchAllHandler(true, [&] { return ExportEntryKey(ed, key); })) {
+  } else if (!s.EntryMode.empty() && s.EntryMode != "Export" &&
+             CatchAllHandler(true, [&] { return FileEntryKey(ed, key); })) {
   } else if (s.AlertState != 0 && (key == EnterKey || key == EscKey || key == BlankKey)) {
     CatchAllHandler([&] { DismissAlert(ed); });
+  } else if (const ToolKeyOutcome tool = ToolKey(ed, key); tool != ToolKeyOutcome::NotMine) {
+    consumed = tool == ToolKeyOutcome::Done;
   } else if (key == EscKey) {
     s.KeyText = "";
     return QuitCommand(ed);
@@ -144,12 +148,15 @@ Flow HandleKeyText(Editor& ed) {
     CatchAllHandler([&] { BeginFileEntry(ed, "Load"); });
   } else if (key == SaveKey) {
     CatchAllHandler([&] { BeginFileEntry(ed, "Save"); });
+  } else if (key == ExportKey) {
+    CatchAllHandler([&] { BeginExportEntry(ed); });
   } else if (key == HelpKey) {
     s.HelpRequested = true;
     skipRedraw = false;  // the help page wants the full redraw after it
   } else if (IsUndoRedoKey(key) && s.EntryMode.empty()) {
     consumed = UndoRedoKey(ed, key);
   } else if (IsPictureCommandKey(key) && s.EntryMode.empty()) {
+    AbandonPress(ed);
     consumed = PictureCommand(ed, key);
   } else if ((upper == "R" || upper == "G" || upper == "B") && s.CurrentColour >= 0) {
     SelectChannel(ed, upper);

@@ -30,6 +30,12 @@ const CommandKey* CommandOf(const std::string& key) {
 
 bool IsPictureCommandKey(const std::string& key) { return CommandOf(key) != nullptr; }
 
+bool PictureTransformOfKey(const std::string& key, PictureTransform& t) {
+  const CommandKey* command = CommandOf(key);
+  if (command) t = command->transform;
+  return command != nullptr;
+}
+
 bool PictureCommand(Editor& ed, const std::string& key) {
   const CommandKey* command = CommandOf(key);
   if (!command || ed.state.SketchMode) return false;

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "model/editor.h"
+#include "model/picture_transforms.h"
 
 // Whether the key text is one of the commands' keys.
 bool IsPictureCommandKey(const std::string& key);
 // Runs the key's command and redraws the cells it moved. False, with
 // nothing changed, on the Sketch Pad, which has no picture to move.
 bool PictureCommand(Editor& ed, const std::string& key);
+// The transform of a command key; false for any other key.
+bool PictureTransformOfKey(const std::string& key, PictureTransform& t);

@@ -1,5 +1,7 @@
 #include "commands/picture_redraw.h"
 
+#include <utility>
+
 #include "model/catch_all.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
@@ -36,6 +38,18 @@ void RedrawPreview(Editor& ed, const PictureChanges& c) {
 
 }  // namespace
 
+void DrawSketchStroke(Editor& ed, const SketchStroke& stroke) {
+  HidePointer(ed);
+  for (const SketchLine& l : stroke) Line(ed, l.x0, l.y0, l.x1, l.y1, l.colour);
+}
+
+void RedrawSketchPad(Editor& ed) {
+  SketchStrokes strokes = ed.sketch;
+  CatchAllHandler([&] { DrawMatrixPanel(ed); });
+  ed.sketch = std::move(strokes);
+  for (const SketchStroke& stroke : ed.sketch.shown) CatchAllHandler([&] { DrawSketchStroke(ed, stroke); });
+}
+
 void RedrawPictureChanges(Editor& ed, const PictureChanges& c) {
   const EditorState& s = ed.state;
   bool centreDrawn = false, previewDrawn = false;
@@ -59,5 +73,7 @@ void RedrawPictureChanges(Editor& ed, const PictureChanges& c) {
     CatchAllHandler([&] { DrawMixer(ed); });
   }
   if (!centreDrawn && s.MatrixOut && !s.SketchMode) CatchAllHandler([&] { RedrawCells(ed, c); });
+  // The pad shows no cells, but the hot-spot outline among its strokes.
+  if (!centreDrawn && s.MatrixOut && s.SketchMode && c.hotSpot) RedrawSketchPad(ed);
   if (!previewDrawn && s.PreviewShown) CatchAllHandler([&] { RedrawPreview(ed, c); });
 }

@@ -5,3 +5,8 @@
 
 // Leaves the screen as a full redraw of the new state would show it.
 void RedrawPictureChanges(Editor& ed, const PictureChanges& changes);
+
+// The Sketch Pad drawn afresh with the strokes it holds, as they were drawn.
+void RedrawSketchPad(Editor& ed);
+// One stroke over the pad.
+void DrawSketchStroke(Editor& ed, const SketchStroke& stroke);

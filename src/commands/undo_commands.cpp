@@ -1,5 +1,6 @@
 #include "commands/undo_commands.h"
 
+#include "commands/alerts.h"
 #include "commands/picture_redraw.h"
 #include "model/catch_all.h"
 #include "model/picture_state.h"
@@ -14,15 +15,17 @@ bool LevelStepGoesOn(const History& h, const EditorState& s) {
   return newest.levelColour == s.CurrentColour && newest.levelChannel == s.SelectedChannel;
 }
 
-void Record(Editor& ed, HistoryStep step) {
+// A change in which another colour or channel was selected on the way
+// neither joins the level change before it nor takes more.
+void Record(Editor& ed, HistoryStep step, bool selectionKept) {
   History& h = ed.history;
   const EditorState& s = ed.state;
-  if (StepIsLevelsOnly(step) && LevelStepGoesOn(h, s)) {
+  if (StepIsLevelsOnly(step) && selectionKept && LevelStepGoesOn(h, s)) {
     JoinNewestStep(h, step);
     return;
   }
   if (StepIsEmpty(step)) return;
-  const bool level = StepIsLevelsOnly(step) && !s.SelectedChannel.empty();
+  const bool level = StepIsLevelsOnly(step) && !s.SelectedChannel.empty() && selectionKept;
   if (level) {
     step.levelColour = s.CurrentColour;
     step.levelChannel = s.SelectedChannel;
@@ -31,9 +34,17 @@ void Record(Editor& ed, HistoryStep step) {
   h.levelOpen = level;
 }
 
-// Undo and redo are the same exchange of a step with the picture.
+// The pad's strokes are undone one by one before the step that made the pad.
+bool PadShown(const EditorState& s) { return s.SketchMode && s.MatrixOut; }
+
+// Undo and redo are the same exchange of a step with the picture. An alert
+// goes first, and its message with it: it told of what is now undone.
 void Exchange(Editor& ed, HistoryStep& step) {
   History& h = ed.history;
+  if (ed.state.AlertState != 0) {
+    ed.state.StatusMessage = "";
+    CatchAllHandler([&] { DismissAlert(ed); });
+  }
   h.levelOpen = false;
   h.bytes -= StepBytes(step);
   PictureChanges changes = SwapStep(ed, step);
@@ -48,20 +59,33 @@ void Exchange(Editor& ed, HistoryStep& step) {
 
 void BeginChange(Editor& ed) {
   EndChange(ed);
-  ed.history.baseline = CapturePicture(ed);
+  History& h = ed.history;
+  h.baseline = CapturePicture(ed);
+  h.changeColour = ed.state.CurrentColour;
+  h.changeChannel = ed.state.SelectedChannel;
+  h.selectionKept = true;
 }
 
 void EndChange(Editor& ed) {
   History& h = ed.history;
+  EndSketchStroke(ed.sketch);
   if (!h.baseline) return;
   const bool wasUnsaved = Unsaved(h);
   HistoryStep step = StepBetween(*h.baseline, CapturePicture(ed));
   h.baseline.reset();
-  Record(ed, std::move(step));
+  CheckLevelChange(ed);
+  Record(ed, std::move(step), h.selectionKept);
   if (!LevelStepGoesOn(h, ed.state)) h.levelOpen = false;
   if (h.fileMatchesAtEnd) h.savedSerial = CurrentSerial(h);
   h.fileMatchesAtEnd = false;
   if (Unsaved(h) != wasUnsaved) CatchAllHandler([&] { ShowTitle(ed); });
+}
+
+void CheckLevelChange(Editor& ed) {
+  History& h = ed.history;
+  const EditorState& s = ed.state;
+  if (s.CurrentColour != h.changeColour || s.SelectedChannel != h.changeChannel) h.selectionKept = false;
+  if (!h.selectionKept || !LevelStepGoesOn(h, s)) h.levelOpen = false;
 }
 
 void NoteFileMatches(Editor& ed) { ed.history.fileMatchesAtEnd = true; }
@@ -71,6 +95,10 @@ void KeepNameOutOfHistory(Editor& ed) {
 }
 
 bool UndoCommand(Editor& ed) {
+  if (PadShown(ed.state) && TakeBackSketchStroke(ed.sketch)) {
+    CatchAllHandler([&] { RedrawSketchPad(ed); });
+    return true;
+  }
   History& h = ed.history;
   if (h.done == 0) return false;
   --h.done;
@@ -79,6 +107,10 @@ bool UndoCommand(Editor& ed) {
 }
 
 bool RedoCommand(Editor& ed) {
+  if (PadShown(ed.state) && RestoreSketchStroke(ed.sketch)) {
+    CatchAllHandler([&] { DrawSketchStroke(ed, ed.sketch.shown.back()); });
+    return true;
+  }
   History& h = ed.history;
   if (h.done == h.steps.size()) return false;
   ++h.done;

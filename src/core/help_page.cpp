@@ -1,6 +1,9 @@
 #include "core/help_page.h"
 
+#include <string>
+
 #include "model/coords.h"
+#include "platform/key_codes.h"
 #include "render/palette_programming.h"
 
 const std::array<const char*, 19> HelpText = {
@@ -25,16 +28,63 @@ const std::array<const char*, 19> HelpText = {
     "P.S. - SketchPad serves no useful purpose whatsoever; it's just fun.",
 };
 
-void ShowHelpPage(Editor& ed) {
-  Display& display = *ed.io.display;
+const std::array<const char*, 22> ToolsHelpText = {
+    "TOOLS: a key chooses one; its name shows at the right end of the bottom line.",
+    " P  pencil: paints the cells it passes. With Shift, a click draws a line from",
+    "    the last painted cell.",
+    " L  line     U  box     Shift+U  filled box     O  ellipse     Shift+O  filled",
+    "    ellipse: press at one end or corner, release at the other.",
+    " F  fill: the region of the clicked cell's colour takes the current colour.",
+    " W  colour swap: every cell of the clicked cell's colour takes it.",
+    " M  select: drag a box of cells; drag inside it to move them; Enter puts them",
+    "    down, as choosing another tool does.",
+    " X  mirror on or off: every tool also acts on the cells mirrored left-right.",
+    " The right button picks up a colour with every tool; twice, the hot spot.",
+    " ",
+    "SELECTION: Ctrl+A all, Ctrl+C copy, Ctrl+X cut, Ctrl+V paste (at the top-left",
+    "or the cell under the pointer), Delete makes it transparent, Esc drops it (a",
+    "paste goes away again). The clipboard holds \"Tesselyn W x H\", rows of 0-9,",
+    "A-F or \".\" (transparent), then the 16 levels as RRGGBB.",
+    " ",
+    "UNDO: Ctrl+Z takes back a stroke, shape, fill, swap, move, cut, paste, delete",
+    "or command; Ctrl+Y or Ctrl+Shift+Z does it again.",
+    " ",
+    "PICTURE (or the selection): F3 flip left-right, F4 top-bottom, F5 rotate",
+    "clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one cell left, right, up, down.",
+};
+
+namespace {
+
+const std::string PageDownKey = ExtendedKey(ScanCode::PageDown);
+const std::string PageUpKey = ExtendedKey(ScanCode::PageUp);
+
+template <size_t N>
+void ShowPage(Display& display, const std::array<const char*, N>& lines, const char* bottom) {
   display.EnterTextMode();
-  for (size_t i = 0; i < HelpText.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     display.TextLocate(int(i) + 1, 1);
-    display.TextPrint(HelpText[i]);
+    display.TextPrint(lines[i]);
   }
   display.TextLocate(25, 1);
-  display.TextPrint("Press any key to exit help");
-  ed.state.KeyText = ed.io.keyboard->WaitKey();
+  display.TextPrint(bottom);
+}
+
+}  // namespace
+
+void ShowHelpPage(Editor& ed) {
+  Display& display = *ed.io.display;
+  // PgDn turns to the tools' page and PgUp back; any other key ends help.
+  bool tools = false;
+  for (;;) {
+    if (tools)
+      ShowPage(display, ToolsHelpText, "Press PgUp for the first page, any other key to exit help");
+    else
+      ShowPage(display, HelpText, "Press any key to exit help");
+    ed.state.KeyText = ed.io.keyboard->WaitKey();
+    const bool turn = tools ? ed.state.KeyText == PageUpKey : ed.state.KeyText == PageDownKey;
+    if (!turn) break;
+    tools = !tools;
+  }
   ed.state.HelpRequested = false;
 
   // The mode switch makes 15 the colour of drawing and of stroke macros again.

@@ -55,6 +55,7 @@ Flow LoopPass(Editor& ed) {
     if (!s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     if (s.PointerMoved || !s.ButtonHeld) {
       CatchAllHandler([&] { PaintStep(ed); });
+      CatchAllHandler([&] { CheckLevelChange(ed); });
       s.PointerMoved = false;
     }
     if (!s.ButtonHeld) {
@@ -68,6 +69,7 @@ Flow LoopPass(Editor& ed) {
   }
 
   Flow flow = Flow::Continue;
+  if (s.ButtonHeld) CatchAllHandler([&] { ReleaseStep(ed); });
   CatchAllHandler([&] { flow = ReleaseActions(ed); });
   if (ed.history.baseline) CatchAllHandler([&] { EndChange(ed); });
   return flow;

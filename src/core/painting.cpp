@@ -1,8 +1,8 @@
 #include "core/painting.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "commands/tool_actions.h"
 #include "render/graphics.h"
 #include "render/matrix_panel.h"
 #include "render/palette_panel.h"
@@ -12,12 +12,9 @@ namespace {
 
 bool OnGrid(double x, double y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
 
-// The hot-spot outline shares its edges with the eight cells around it.
-bool NearHotSpot(const EditorState& s, int x, int y) {
-  return std::abs(x - s.HotSpotX) < 2 && std::abs(y - s.HotSpotY) < 2;
-}
-
 void CellOutline(Editor& ed, int x, int y, int colour) { Box(ed, x, y, x + 1, y + 1, colour); }
+
+int CellOf(double v) { return int(std::floor(v)); }
 
 void SketchStep(Editor& ed) {
   const EditorState& s = ed.state;
@@ -25,19 +22,20 @@ void SketchStep(Editor& ed) {
   // starts it; its predecessor lies off the pad.
   if (!OnGrid(s.DragPrevX, s.DragPrevY)) return;
   // Colours are taken modulo 16, so transparency draws as 15.
-  Line(ed, s.DragPrevX, s.DragPrevY, s.Mouse.MouseX, s.Mouse.MouseY, s.CurrentColour & 15);
+  const SketchLine line{s.DragPrevX, s.DragPrevY, s.Mouse.MouseX, s.Mouse.MouseY, s.CurrentColour & 15};
+  // A new stroke is a new change: nothing undone before it is redone.
+  if (AddSketchLine(ed.sketch, line)) DropRedoSteps(ed.history);
+  Line(ed, line.x0, line.y0, line.x1, line.y1, line.colour);
 }
 
-void PaintCell(Editor& ed, int x, int y) {
-  EditorState& s = ed.state;
-  CellOutline(ed, s.LastCellX, s.LastCellY, 0);
-  if (NearHotSpot(s, s.LastCellX, s.LastCellY)) DrawHotSpotMarker(ed);
-  s.LastCellX = x;
-  s.LastCellY = y;
-  ed.icon.cell[size_t(x)][size_t(y)] = s.CurrentColour;
-  if (s.PreviewShown) PlotPreviewPixel(ed, x, y);
-  DrawCell(ed, x, y, 15);
-  if (NearHotSpot(s, x, y)) DrawHotSpotMarker(ed);
+// The left button on a cell: a new press starts the tool there; a press that
+// began off the grid starts only the pencil, as it always painted.
+void LeftStep(Editor& ed, int x, int y) {
+  const EditorState& s = ed.state;
+  if (ed.tools.pressed)
+    ToolDrag(ed, x, y);
+  else if (!s.ButtonHeld || ed.tools.tool == Tool::Pencil)
+    ToolPress(ed, x, y, s.Mouse.Shift && !s.ButtonHeld);
 }
 
 void PickCell(Editor& ed, int x, int y) {
@@ -60,19 +58,44 @@ void PickCell(Editor& ed, int x, int y) {
   DrawMixer(ed);
 }
 
+// A pencil stroke that leaves the grid paints up to its edge, and one that
+// comes back in paints from there.
+void OffGridStep(Editor& ed) {
+  const EditorState& s = ed.state;
+  if (!s.Mouse.LeftButton || s.SketchMode || !ed.tools.pressed || ed.tools.tool != Tool::Pencil) return;
+  HidePointer(ed);
+  ToolDrag(ed, CellOf(s.Mouse.MouseX), CellOf(s.Mouse.MouseY));
+  ShowPointer(ed);
+}
+
 }  // namespace
 
 void PaintStep(Editor& ed) {
   EditorState& s = ed.state;
   const double mx = s.Mouse.MouseX, my = s.Mouse.MouseY;
-  if (!OnGrid(mx, my) || !s.MatrixOut) return;
+  if (!s.MatrixOut) return;
+  if (!OnGrid(mx, my)) {
+    OffGridStep(ed);
+    return;
+  }
   HidePointer(ed);
-  const int x = int(std::floor(mx)), y = int(std::floor(my));
+  const int x = CellOf(mx), y = CellOf(my);
   if (s.SketchMode)
     SketchStep(ed);
   else if (s.Mouse.LeftButton)
-    PaintCell(ed, x, y);
+    LeftStep(ed, x, y);
   else
     PickCell(ed, x, y);
+  ShowPointer(ed);
+}
+
+void ReleaseStep(Editor& ed) {
+  ToolState& t = ed.tools;
+  if (!t.pressed) return;
+  const EditorState& s = ed.state;
+  // A shape ends where the button came up, when that is on the grid.
+  const double mx = s.Mouse.MouseX, my = s.Mouse.MouseY;
+  if (t.tool != Tool::Pencil && s.MatrixOut && OnGrid(mx, my)) ToolDrag(ed, CellOf(mx), CellOf(my));
+  ToolRelease(ed);
   ShowPointer(ed);
 }

@@ -11,6 +11,8 @@
 const char* const DefaultAuthorCredit = "the team";
 const char* const DefaultContactAddress = "see the README";
 const char* const InterruptedSaveNotice = "Interrupted save completed";
+const char* const KeptSaveNotice = "Interrupted save kept as ";
+const char* const SetAsideNotice = "Damaged save record set aside";
 
 namespace {
 
@@ -19,7 +21,21 @@ std::string WithoutLeadingBlanks(const std::string& s) {
   return i == std::string::npos ? std::string() : s.substr(i);
 }
 
+// The alert box holds this many letters.
+constexpr size_t LongestAlert = 72;
+
 }  // namespace
+
+std::string InterruptedSavesAlert(const InterruptedSaves& saves) {
+  if (!saves.recovered.empty()) {
+    std::string where = saves.recovered.front();
+    const size_t room = LongestAlert - std::string(KeptSaveNotice).size();
+    if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+    return KeptSaveNotice + where;
+  }
+  if (saves.setAside > 0) return SetAsideNotice;
+  return saves.finished > 0 ? InterruptedSaveNotice : "";
+}
 
 void StartUp(Editor& ed) {
   EditorState& s = ed.state;
@@ -37,11 +53,12 @@ void StartUp(Editor& ed) {
   RasterFillBox(ScreenOf(ed), 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
 
   // Before the load, which may be of the very file.
-  const int finished = ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : 0;
+  const InterruptedSaves saves =
+      ed.io.files != nullptr ? ed.io.files->FinishInterruptedSaves() : InterruptedSaves{};
   s.FileName = WithoutLeadingBlanks(ed.io.process->CommandTail());
   s.StatusMessage = LoadIcon(ed);
   ModeAfterLoad(ed, RefusedLoadPalette::AsLeft);
-  if (finished > 0) s.StatusMessage = InterruptedSaveNotice;
+  if (std::string alert = InterruptedSavesAlert(saves); !alert.empty()) s.StatusMessage = alert;
   InitMouse(ed);
   s.SelectedChannel = "";
   s.SkipRedrawOnce = false;

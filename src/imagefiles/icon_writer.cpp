@@ -21,32 +21,38 @@ std::string OverwriteQuestionText(const std::string& name) {
   return "Overwrite ..." + name.substr(name.size() - 65) + "?";
 }
 
-// Asks on the bottom row whether to replace an existing file; a key that
-// could not be read keeps it.
-bool OverwriteQuestion(Editor& ed) {
-  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(ed.state.FileName) + "_");
+}  // namespace
+
+bool OverwriteQuestion(Editor& ed, const std::string& name) {
+  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(name) + "_");
   CatchAllHandler([&] { ClearBottomRow(ed); });
   return key && OverwriteAnswerIsYes(*key);
 }
 
-std::string FailureMessage(WriteOutcome outcome) {
+std::string WriteFailureReason(WriteOutcome outcome) {
   switch (outcome) {
     case WriteOutcome::NoSuchFolder:
-      return "Save failed: folder not found";
+      return "folder not found";
     case WriteOutcome::NotPermitted:
-      return "Save failed: not permitted";
+      return "not permitted";
     case WriteOutcome::DiskFull:
-      return "Save failed: disk full";
+      return "disk full";
     case WriteOutcome::NotRegularFile:
-      return "Save failed: not a regular file";
+      return "not a regular file";
     case WriteOutcome::NoSaveRecord:
-      return "Save failed: state folder not writable";
+      return "state folder not writable";
+    case WriteOutcome::StateFolderFull:
+      return "state folder full";
     case WriteOutcome::NotPutBack:
-      return "Save failed: old file not put back";
+      return "old file not put back";
     default:
-      return "Save failed: cannot write the file";
+      return "cannot write the file";
   }
 }
+
+namespace {
+
+std::string FailureMessage(WriteOutcome outcome) { return "Save failed: " + WriteFailureReason(outcome); }
 
 }  // namespace
 
@@ -56,7 +62,7 @@ SaveResult SaveIcon(Editor& ed) {
   // never written, whatever the answer.
   FileKind kind = files.KindOf(ed.state.FileName);
   if (kind == FileKind::Other) return {false, FailureMessage(WriteOutcome::NotRegularFile)};
-  if (kind == FileKind::Regular && !OverwriteQuestion(ed)) return {false, "Cancelled"};
+  if (kind == FileKind::Regular && !OverwriteQuestion(ed, ed.state.FileName)) return {false, "Cancelled"};
   // The file layer replaces the file whole or leaves it as it was, so a
   // failure here loses nothing.
   const IconPicture picture = PictureOf(ed);

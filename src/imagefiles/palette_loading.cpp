@@ -8,8 +8,9 @@
 
 namespace {
 
-// Far more than any palette file of 16 colours, or of 256 with names.
-constexpr int64_t LargestPaletteFile = 1 << 16;
+// The picture files' limit: palettes with long names and comments (such as
+// Inkscape's Munsell chart) run past 64 KiB, and the file is read line by line.
+constexpr int64_t LargestPaletteFile = int64_t(1) << 24;
 
 std::string Colours(size_t n) { return std::to_string(n) + (n == 1 ? " colour" : " colours"); }
 

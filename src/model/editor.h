@@ -8,12 +8,15 @@
 
 #include "model/history.h"
 #include "model/picture.h"
+#include "model/sketch_strokes.h"
+#include "model/tool_state.h"
 #include "platform/platform.h"
 
 struct MouseState {
   double MousePixelX = 0, MousePixelY = 0;
   float MouseX = 0, MouseY = 0;
   bool LeftButton = false, RightButton = false;
+  bool Shift = false;  // held at the reading
 };
 
 // The 11 x 15 arrow, colour 15 on its outline and 0 elsewhere; (0, 0) is the tip.
@@ -84,6 +87,8 @@ struct Editor {
   PointerSprite sprite;
   GraphicsState gfx;
   History history;
+  ToolState tools;
+  SketchStrokes sketch;
 };
 
 // The picture the editor holds, for the encoders.

@@ -63,11 +63,15 @@ HistoryStep StepBetween(const PictureState& before, const PictureState& after) {
   return step;
 }
 
-void PushStep(History& h, HistoryStep step) {
+void DropRedoSteps(History& h) {
   while (h.steps.size() > h.done) {
     h.bytes -= StepBytes(h.steps.back());
     h.steps.pop_back();
   }
+}
+
+void PushStep(History& h, HistoryStep step) {
+  DropRedoSteps(h);
   step.serial = h.nextSerial++;
   h.bytes += StepBytes(step);
   h.steps.push_back(std::move(step));

@@ -63,6 +63,11 @@ struct History {
   uint64_t baseSerial = 0;   // the state before steps[0]
   uint64_t savedSerial = 0;  // the state the file on disk holds
   bool levelOpen = false;    // steps[done - 1] may take more level changes
+  // The colour and channel selected when the open change began, and whether
+  // they stayed selected all through it.
+  int changeColour = -1;
+  std::string changeChannel;
+  bool selectionKept = true;
   bool fileMatchesAtEnd = false;
   std::optional<PictureState> baseline;  // the picture when the open change began
 };
@@ -74,6 +79,8 @@ bool StepIsLevelsOnly(const HistoryStep& step);
 size_t StepBytes(const HistoryStep& step);
 // The values of `before` where it differs from `after`.
 HistoryStep StepBetween(const PictureState& before, const PictureState& after);
+// Drops the steps that can be redone.
+void DropRedoSteps(History& h);
 // Adds a step as the newest, dropping the redo steps and, past the bounds,
 // the oldest.
 void PushStep(History& h, HistoryStep step);

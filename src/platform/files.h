@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // NoSaveRecord: the file could only be written in place, and the record
-// that makes that safe could not be kept. NotPutBack: a write in place
+// that makes that safe could not be kept; StateFolderFull: for want of room
+// in the folder records are kept in. NotPutBack: a write in place
 // failed and the old bytes could not be put back; the file is made whole
 // (the new one) the next time files are opened or the editor starts.
 enum class WriteOutcome {
@@ -15,6 +17,7 @@ enum class WriteOutcome {
   DiskFull,
   NotRegularFile,
   NoSaveRecord,
+  StateFolderFull,
   NotPutBack,
   Failed
 };
@@ -22,6 +25,15 @@ enum class WriteOutcome {
 // What a name leads to. Missing also when nothing can be seen there (a
 // folder on the way that cannot be searched).
 enum class FileKind { Missing, Regular, Other };
+
+// What finishing the saves a killed process left came to.
+struct InterruptedSaves {
+  int finished = 0;  // files made whole, the new ones
+  // Where the new bytes of saves that could not be finished were kept (the
+  // file changed by someone else since, gone, or not writable now).
+  std::vector<std::string> recovered;
+  int setAside = 0;  // damaged or foreign records, kept but not replayed
+};
 
 class Files {
  public:
@@ -39,8 +51,12 @@ class Files {
   // else of that name is refused untouched (NotRegularFile). On any failure
   // the file is left as it was before the call and nothing else is left.
   virtual WriteOutcome WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) = 0;
+  // Makes the folder (not the ones it lies in) unless it exists; true when
+  // a folder of that name is there after the call.
+  virtual bool MakeFolder(const std::string& /*name*/) { return false; }
   // Finishes the saves that a killed process left half-written, so that
-  // each such file is the new one, whole; returns how many. (Opening and
-  // writing do this too, silently; start-up calls it to say so.)
-  virtual int FinishInterruptedSaves() { return 0; }
+  // each such file is the new one, whole, where it is still the torn file
+  // of that save; keeps the new bytes of the others. (Opening and writing
+  // a file do this for that file, silently; start-up calls it to say so.)
+  virtual InterruptedSaves FinishInterruptedSaves() { return {}; }
 };

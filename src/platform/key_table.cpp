@@ -112,6 +112,12 @@ std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
   return "";
 }
 
+std::string ModifiedFunctionKeyText(NamedKey key, bool shift, bool ctrl, bool alt) {
+  if (key < NamedKey::F3 || key > NamedKey::F10 || !(shift || ctrl || alt)) return "";
+  const int f1 = alt ? ScanCode::AltF1 : ctrl ? ScanCode::CtrlF1 : ScanCode::ShiftF1;
+  return ExtendedKey(f1 + int(key) - int(NamedKey::F1));
+}
+
 std::string ChordText(char base, bool ctrl, bool alt, bool shift) {
   if (ctrl == alt) return "";
   if (base >= 'A' && base <= 'Z') base = char(base - 'A' + 'a');
@@ -140,6 +146,8 @@ std::string KeyTextForDomKey(const DomKey& k, bool helpKeyBound) {
     if (base) return ChordText(base, k.ctrl, k.alt, k.shift);
   }
   NamedKey named = NamedKeyFromDom(k.key, k.code);
+  std::string modified = ModifiedFunctionKeyText(named, k.shift, k.ctrl, k.alt);
+  if (!modified.empty()) return modified;
   if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound);
   if (!chord && PrintableLatin1(k.character)) return std::string(1, char(k.character));
   return "";

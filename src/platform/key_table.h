@@ -42,6 +42,12 @@ enum class NamedKey {
 // 7 once the help key is bound. "" for None.
 std::string NamedKeyText(NamedKey key, bool helpKeyBound);
 
+// F3..F10, the picture commands' keys, held with Shift, Ctrl or Alt: 0 +
+// the scan code a PC gives each (Shift+F3 86.., Ctrl+F3 96.., Alt+F3 106..;
+// Alt counts before Ctrl, Ctrl before Shift), so that no command meant for
+// the bare key runs. "" for any other key and for a bare one.
+std::string ModifiedFunctionKeyText(NamedKey key, bool shift, bool ctrl, bool alt);
+
 // A letter or digit of the main block pressed with Ctrl or Alt: Ctrl+letter
 // is 1..26, Alt+letter 0 + the letter's scan code, Alt+digit 0 + 120..129
 // (1..9, then 0). "" for any other character, for Ctrl+digit, for Ctrl+Alt

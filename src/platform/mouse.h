@@ -5,6 +5,7 @@ struct MouseReading {
   int buttons = 0;  // bit 0 left, bit 1 right
   int x = 0;
   int y = 0;
+  bool shift = false;  // Shift held at the reading
 };
 
 class Mouse {

@@ -1,5 +1,6 @@
 #pragma once
 // The services the editor runs on, bound once at start. No SDL type here.
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -16,4 +17,5 @@ struct Platform {
   Tone* tone = nullptr;
   Files* files = nullptr;
   Process* process = nullptr;
+  Clipboard* clipboard = nullptr;  // none: copying and pasting are refused
 };

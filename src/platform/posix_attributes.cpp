@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,12 +33,12 @@ bool Names(List list, std::vector<std::string>& names) {
   return false;
 }
 
-bool Value(const std::string& path, const std::string& name, std::vector<char>& value) {
+bool Value(int fd, const std::string& name, std::vector<char>& value) {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    ssize_t size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+    ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
     if (size < 0) return false;
     value.resize(size_t(size));
-    ssize_t got = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
     if (got < 0 && errno == ERANGE) continue;
     if (got < 0) return false;
     value.resize(size_t(got));
@@ -48,9 +49,9 @@ bool Value(const std::string& path, const std::string& name, std::vector<char>& 
 
 }  // namespace
 
-bool CopyAttributes(const std::string& from, int to) {
+bool CopyAttributes(int from, int to) {
   std::vector<std::string> wanted, present;
-  if (!Names([&](char* b, size_t n) { return ::listxattr(from.c_str(), b, n); }, wanted) ||
+  if (!Names([&](char* b, size_t n) { return ::flistxattr(from, b, n); }, wanted) ||
       !Names([&](char* b, size_t n) { return ::flistxattr(to, b, n); }, present))
     return false;
   for (const std::string& name : present)
@@ -66,6 +67,6 @@ bool CopyAttributes(const std::string& from, int to) {
 
 #else
 
-bool CopyAttributes(const std::string&, int) { return true; }
+bool CopyAttributes(int, int) { return true; }
 
 #endif

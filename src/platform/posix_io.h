@@ -1,31 +1,34 @@
 #pragma once
-// Small POSIX file helpers that saving and its records share.
+// What the POSIX files layer and its records share beyond os_files.h.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
-// Writes all bytes from offset on; 0, or the error of the write that failed
-// (`done` then tells how many were written).
-int WriteAllAt(int fd, const uint8_t* data, size_t count, off_t offset, size_t* done = nullptr);
-// Reads up to count bytes from offset on; how many, or -1 (errno set).
-ssize_t ReadAllAt(int fd, uint8_t* out, size_t count, off_t offset);
+#include "platform/os_files.h"
 
-// Overwrites the file from offset 0 with the bytes, cuts it to their length
-// when it was longer, and syncs it: 0 or the error. The cut comes after the
-// write, so that a full disk fails before anything is shortened. `written`
-// tells how many bytes were written, `cut` whether the file was cut.
-int OverwriteWhole(int fd, const uint8_t* data, size_t count, int64_t oldLength, size_t& written, bool& cut);
+OsError ErrorOf(int err);
 
-void SyncFolder(const std::string& folder);
+// Records and state folders are trusted only when they are this user's own
+// and no one else may write them.
+bool OwnAndPrivate(const struct stat& st);
 
-// When the open file was made, in nanoseconds; 0 where that is unknown.
-uint64_t BirthOf(int fd);
-
-// Six letters that differ from call to call.
-std::string SomeLetters();
+// Where a save writes: a folder, opened, and a name in it. A final symbolic
+// link is followed only when it belongs to this user or to the superuser,
+// so that a link planted by someone else in a folder they may write leads
+// nowhere; every later step works on the opened folder.
+struct SaveTarget {
+  OsFile folder;
+  std::string name;
+  std::string path;  // absolute, the folder's real path and the name
+};
+OsError ResolveTarget(const std::string& path, SaveTarget& out);
+// Opens the target for reading and writing when it is a regular file the
+// user may write (and, for the superuser too, one with a write permission
+// bit): NoSuchFolder when there is nothing of that name, NotRegularFile
+// (nothing opened) for anything but a regular file.
+OsError OpenTarget(const SaveTarget& target, OsFile& out, struct stat& st);
 
 // A write past a file-size limit also sends SIGXFSZ, whose default ends
 // the process: the write's own error is enough, so the signal is held

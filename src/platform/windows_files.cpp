@@ -1,20 +1,10 @@
 #include "platform/windows_files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <algorithm>
-#include <cstring>
-#include <limits>
-#include <new>
 #include <vector>
 
+#include "platform/in_place_save.h"
 #include "platform/save_record.h"
+#include "platform/windows_api.h"
 #include "platform/windows_io.h"
 
 namespace {
@@ -41,68 +31,7 @@ bool NamesADevice(const std::wstring& path) {
 
 namespace {
 
-// Not in MinGW's headers.
-constexpr DWORD QuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
-
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 bool Usable(const std::wstring& path) { return !path.empty() && path.find(L'\0') == std::wstring::npos; }
-
-WriteOutcome OutcomeOf(DWORD err) {
-  switch (err) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
-      return WriteOutcome::NoSuchFolder;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_PRIVILEGE_NOT_HELD:
-    case ERROR_USER_MAPPED_FILE:
-      return WriteOutcome::NotPermitted;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case QuotaExceeded:
-    case ERROR_FILE_TOO_LARGE:
-      return WriteOutcome::DiskFull;
-    default:
-      return WriteOutcome::Failed;
-  }
-}
-
-// Closes a system handle on every way out.
-class Handle {
- public:
-  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  void Close() {
-    if (ok()) ::CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_;
-};
-
-HANDLE OpenExisting(const std::wstring& path, DWORD access) {
-  return ::CreateFileW(path.c_str(), access, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
-
-// A file on a disk, not a folder: devices and pipes are never read or written.
-bool IsDiskFile(HANDLE h) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 // The full path (ReplaceFileW refuses relative names under Wine); empty when
 // there is none.
@@ -124,12 +53,6 @@ std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, slash);
 }
 
-// The process id in a temporary file's name, or 0 for any other name.
-DWORD OwnerOfTemporary(const std::wstring& name) {
-  std::wstring prefix = WindowsTemporaryPrefix;
-  return DWORD(WriterOfName(Utf8From(name), Utf8From(prefix)));
-}
-
 // A save killed while it wrote leaves its temporary file behind; the next
 // save in the folder removes those whose process has ended.
 void RemoveStaleTemporaries(const std::wstring& folder) {
@@ -140,40 +63,35 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   std::vector<std::wstring> stale;
   do {
-    DWORD pid = OwnerOfTemporary(found.cFileName);
+    long pid = WriterOfName(Utf8From(found.cFileName), Utf8From(WindowsTemporaryPrefix));
     bool plain = (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    if (plain && pid != 0 && pid != ::GetCurrentProcessId() && ProcessHasEnded(pid))
-      stale.push_back(found.cFileName);
+    if (plain && pid != 0 && pid != ThisProcess() && ProcessEnded(pid)) stale.push_back(found.cFileName);
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   for (const std::wstring& name : stale) ::DeleteFileW((folder + L"\\" + name).c_str());
 }
 
-struct Temporary {
-  std::wstring name;
-};
-
-// A new, complete file of these bytes under a temporary name in the folder;
-// the error of the step that failed, with nothing left of it.
-DWORD WriteTemporary(const std::wstring& folder, const uint8_t* data, size_t count, Temporary& t) {
-  DWORD err = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100 && err == ERROR_FILE_EXISTS; ++attempt) {
+// A new, complete file of these bytes under a temporary name in the folder:
+// its name, or "" with nothing left of it (`err` says why).
+std::wstring WriteTemporary(const std::wstring& folder, const uint8_t* data, size_t count, OsError& err) {
+  err = OsError::Exists;
+  for (int attempt = 0; attempt < 100 && err == OsError::Exists; ++attempt) {
     std::wstring name = folder + L"\\" + WindowsTemporaryPrefix + std::to_wstring(::GetCurrentProcessId()) +
-                        L"-" + SomeLetters();
+                        L"-" + WideFrom(SomeLetters());
     HANDLE h =
         ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      Handle file(h);
-      t.name = name;
-      err = WriteAllAt(h, data, count, 0);
-      if (err == ERROR_SUCCESS && !::FlushFileBuffers(h)) err = ::GetLastError();
-      file.Close();
-      if (err != ERROR_SUCCESS) ::DeleteFileW(name.c_str());
-      return err;
+    if (h == INVALID_HANDLE_VALUE) {
+      err = ErrorOf(::GetLastError());
+      continue;
     }
-    err = ::GetLastError();
+    OsFile file(reinterpret_cast<intptr_t>(h));
+    err = WriteAllAt(file, data, count, 0);
+    if (err == OsError::None) err = SyncFile(file);
+    file.Close();
+    if (err == OsError::None) return name;
+    ::DeleteFileW(name.c_str());
   }
-  return err;
+  return std::wstring();
 }
 
 // The safe way to replace a file: a complete new one that takes its place
@@ -184,135 +102,56 @@ bool ReplaceThroughTemporary(const std::wstring& target, const uint8_t* data, si
   // is missing (a file open elsewhere without delete sharing, an ACL) the
   // in-place write serves, and Wine's ReplaceFileW would leave an empty
   // file of its own in the folder when it failed.
-  Handle deletable(OpenExisting(target, DELETE));
-  if (!deletable.ok()) return false;
-  deletable.Close();
-  Temporary t;
-  if (WriteTemporary(FolderOf(target), data, count, t) != ERROR_SUCCESS) return false;
-  if (::ReplaceFileW(target.c_str(), t.name.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+  if (!OpenExisting(target, DELETE).ok()) return false;
+  OsError err = OsError::None;
+  std::wstring temporary = WriteTemporary(FolderOf(target), data, count, err);
+  if (temporary.empty()) return false;
+  if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
     return true;
-  ::DeleteFileW(t.name.c_str());
+  ::DeleteFileW(temporary.c_str());
   return false;
 }
 
 WriteOutcome CreateNewFile(const std::wstring& target, const uint8_t* data, size_t count) {
-  Temporary t;
-  DWORD err = WriteTemporary(FolderOf(target), data, count, t);
-  if (err != ERROR_SUCCESS) return OutcomeOf(err);
+  OsError err = OsError::None;
+  std::wstring temporary = WriteTemporary(FolderOf(target), data, count, err);
+  if (temporary.empty()) return OutcomeOf(err);
   // Made meanwhile by someone else: replaced, as a rename does on Linux.
-  if (!::MoveFileExW(t.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    err = ::GetLastError();
-    ::DeleteFileW(t.name.c_str());
+  if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    err = ErrorOf(::GetLastError());
+    ::DeleteFileW(temporary.c_str());
     return OutcomeOf(err);
   }
   return WriteOutcome::Written;
 }
 
-// Puts back the old bytes a failed in-place write covered and the old
-// length; false when it could not.
-bool PutBack(HANDLE h, const std::vector<uint8_t>& old, uint64_t oldLength) {
-  if (WriteAllAt(h, old.data(), old.size(), 0) != ERROR_SUCCESS) return false;
-  LARGE_INTEGER length{};
-  if (!::GetFileSizeEx(h, &length)) return false;
-  if (uint64_t(length.QuadPart) != oldLength && SetLength(h, oldLength) != ERROR_SUCCESS) return false;
-  return ::FlushFileBuffers(h) != 0;
-}
-
-// What needs only write access to the file. The new bytes are first kept
-// in a record, so that a save killed half-way is finished later; only the
-// old bytes the new ones cover are read, to put back after a failure.
-WriteOutcome WriteInPlace(const std::wstring& target, const uint8_t* data, size_t count,
-                          WindowsSaveRecords& records) {
-  Handle file(OpenExisting(target, GENERIC_READ | GENERIC_WRITE));
-  if (!file.ok()) return OutcomeOf(::GetLastError());
-  if (!IsDiskFile(file.get())) return WriteOutcome::NotRegularFile;
-  LARGE_INTEGER length{};
-  SaveRecord record;
-  if (!::GetFileSizeEx(file.get(), &length) ||
-      !IdentityOf(file.get(), record.device, record.inode, record.born))
-    return OutcomeOf(::GetLastError());
-  const uint64_t oldLength = uint64_t(length.QuadPart);
-  std::vector<uint8_t> old(size_t(std::min<uint64_t>(oldLength, count)));
-  size_t got = 0;
-  DWORD err = ReadAllAt(file.get(), old.data(), old.size(), 0, got);
-  if (err != ERROR_SUCCESS || got != old.size())
-    return err != ERROR_SUCCESS ? OutcomeOf(err) : WriteOutcome::Failed;
-  record.path = Utf8From(target);
-  record.bytes.assign(data, data + count);
-  err = records.Begin(record);
-  if (err != ERROR_SUCCESS)
-    return OutcomeOf(err) == WriteOutcome::DiskFull ? WriteOutcome::DiskFull : WriteOutcome::NoSaveRecord;
-  size_t written = 0;
-  bool cut = false;
-  err = OverwriteWhole(file.get(), data, count, oldLength, written, cut);
-  // Once cut, the old tail is gone: the record then finishes the save.
-  bool whole = err == ERROR_SUCCESS || (!cut && PutBack(file.get(), old, oldLength));
-  if (whole) {
-    records.Remove();
-  } else {
-    records.Leave();
-  }
-  if (err == ERROR_SUCCESS) return WriteOutcome::Written;
-  return whole ? OutcomeOf(err) : WriteOutcome::NotPutBack;
-}
-
 // The name of the file a symbolic link leads to (the name itself for any
 // other file); empty when it cannot be found out.
-std::wstring FinalName(HANDLE h, const std::wstring& path, DWORD attributes) {
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+std::wstring FinalName(OsFile& file, const std::wstring& path) {
+  HANDLE h = reinterpret_cast<HANDLE>(file.native());
   DWORD size = ::GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (size == 0) return std::wstring();
+  if (size == 0) return path;
   std::wstring out(size, L'\0');
   DWORD n = ::GetFinalPathNameByHandleW(h, out.data(), size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (n == 0 || n >= size) return std::wstring();
   out.resize(n);
+  // The long form (\\?\C:\...) that records and ReplaceFileW take as C:\...
+  if (out.compare(0, 4, L"\\\\?\\") == 0 && out.size() > 6 && out[5] == L':') out.erase(0, 4);
   return out;
 }
 
 }  // namespace
 
-WindowsFiles::~WindowsFiles() {
-  for (auto& [handle, h] : open_) ::CloseHandle(h);
-}
-
 int WindowsFiles::OpenForReading(const std::string& name) {
-  records_.FinishStale();
   std::wstring path = HostPath(hostNames, name);
   // Only files on a disk: a folder, a pipe or a device is not a picture,
   // and opening some devices has effects of their own.
   if (!Usable(path) || NamesADevice(path) || KindOf(name) != FileKind::Regular) return -1;
-  HANDLE h = OpenExisting(path, GENERIC_READ);
-  if (h == INVALID_HANDLE_VALUE) return -1;
-  if (!IsDiskFile(h)) {
-    ::CloseHandle(h);
-    return -1;
-  }
-  while (open_.count(next_) != 0) next_ = next_ == std::numeric_limits<int>::max() ? 0 : next_ + 1;
-  int handle = next_;
-  open_[handle] = h;
-  return handle;
-}
-
-int64_t WindowsFiles::Length(int handle) {
-  auto it = open_.find(handle);
-  LARGE_INTEGER size{};
-  if (it == open_.end() || !::GetFileSizeEx(it->second, &size)) return 0;
-  return int64_t(size.QuadPart);
-}
-
-void WindowsFiles::ReadAt(int handle, int64_t offset, uint8_t* out, size_t count) {
-  std::memset(out, 0, count);
-  auto it = open_.find(handle);
-  if (it == open_.end() || offset < 0 || count > size_t(std::numeric_limits<int64_t>::max() - offset)) return;
-  size_t done = 0;
-  ReadAllAt(it->second, out, count, uint64_t(offset), done);
-}
-
-void WindowsFiles::Close(int handle) {
-  auto it = open_.find(handle);
-  if (it == open_.end()) return;
-  ::CloseHandle(it->second);
-  open_.erase(it);
+  std::wstring full = FullPath(path);
+  if (!full.empty()) FinishStaleSaves(records_, Utf8From(full));
+  OsFile file = OpenExisting(path, GENERIC_READ);
+  if (!file.ok() || !IsDiskFile(file)) return -1;
+  return Keep(std::move(file));
 }
 
 FileKind WindowsFiles::KindOf(const std::string& name) {
@@ -323,9 +162,17 @@ FileKind WindowsFiles::KindOf(const std::string& name) {
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &seen)) return FileKind::Missing;
   if (seen.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Other;
   // Asking for no access opens nothing but the name (a link is followed).
-  Handle file(OpenExisting(path, 0));
+  OsFile file = OpenExisting(path, 0);
   if (!file.ok()) return FileKind::Missing;
-  return IsDiskFile(file.get()) ? FileKind::Regular : FileKind::Other;
+  return IsDiskFile(file) ? FileKind::Regular : FileKind::Other;
+}
+
+bool WindowsFiles::MakeFolder(const std::string& name) {
+  std::wstring path = HostPath(name);
+  if (!Usable(path) || NamesADevice(path)) return false;
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t* data, size_t count) {
@@ -335,35 +182,41 @@ WriteOutcome WindowsFiles::WriteWholeFile(const std::string& name, const uint8_t
   if (NamesADevice(given)) return WriteOutcome::NotRegularFile;
   std::wstring path = FullPath(given);
   if (path.empty()) return WriteOutcome::Failed;
-  records_.FinishStale();
 
   WIN32_FILE_ATTRIBUTE_DATA seen{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &seen)) {
     DWORD err = ::GetLastError();
-    if (err != ERROR_FILE_NOT_FOUND) return OutcomeOf(err);
+    if (err != ERROR_FILE_NOT_FOUND) return OutcomeOf(ErrorOf(err));
     RemoveStaleTemporaries(FolderOf(path));
     return CreateNewFile(path, data, count);
   }
   if (seen.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return WriteOutcome::NotRegularFile;
   // Through a symbolic link the file it leads to is written; the link stays.
-  Handle file(OpenExisting(path, FILE_READ_ATTRIBUTES));
-  if (!file.ok()) return OutcomeOf(::GetLastError());
+  OsFile look = OpenExisting(path, FILE_READ_ATTRIBUTES);
+  if (!look.ok()) return OutcomeOf(ErrorOf(::GetLastError()));
   BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.get(), &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+  if (!IsDiskFile(look) || !::GetFileInformationByHandle(reinterpret_cast<HANDLE>(look.native()), &info))
     return WriteOutcome::NotRegularFile;
   // A write-protected file stays protected.
   if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return WriteOutcome::NotPermitted;
-  std::wstring target = FinalName(file.get(), path, seen.dwFileAttributes);
-  file.Close();
+  std::wstring target = (seen.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FinalName(look, path) : path;
+  look.Close();
   if (target.empty()) return WriteOutcome::Failed;
+  FinishStaleSaves(records_, Utf8From(target));
   RemoveStaleTemporaries(FolderOf(target));
   // Every link must see the new icon, so a linked file is written in place.
   if (info.nNumberOfLinks == 1 && ReplaceThroughTemporary(target, data, count)) return WriteOutcome::Written;
-  return WriteInPlace(target, data, count, records_);
+  // The very file looked at, not a link put in its place since.
+  OsFile file = OpenExisting(target, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!file.ok()) return OutcomeOf(ErrorOf(::GetLastError()));
+  BY_HANDLE_FILE_INFORMATION opened{};
+  if (!IsDiskFile(file) || !::GetFileInformationByHandle(reinterpret_cast<HANDLE>(file.native()), &opened) ||
+      (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      opened.nFileIndexLow != info.nFileIndexLow || opened.nFileIndexHigh != info.nFileIndexHigh ||
+      opened.dwVolumeSerialNumber != info.dwVolumeSerialNumber)
+    return WriteOutcome::NotRegularFile;
+  return WriteInPlace(file, Utf8From(target), data, count, records_);
 }
-
-int WindowsFiles::FinishInterruptedSaves() { return records_.FinishStale(); }
 
 double WindowsClock::SecondsSinceMidnight() {
   SYSTEMTIME now{};

@@ -4,6 +4,7 @@
 #include "render/bottom_row.h"
 #include "render/graphics.h"
 #include "render/pointer.h"
+#include "render/tool_label.h"
 
 namespace {
 
@@ -49,6 +50,18 @@ std::string ShortenedFileName(const std::string& fileName) {
 }
 
 std::string WindowTitle(const Editor& ed) {
+  const std::string label = ToolLabel(ed);
+  std::string title = FileTitle(ed);
+  if (label.empty()) return title;
+  // The tool goes before the product's name, which ends the title.
+  const std::string& product = ed.state.ProductName;
+  if (title.size() < product.size() || title.compare(title.size() - product.size(), product.size(), product) != 0)
+    return title + " (" + label + ")";
+  title.resize(title.size() - product.size());
+  return title + label + " - " + product;
+}
+
+std::string FileTitle(const Editor& ed) {
   const EditorState& s = ed.state;
   // Nothing on the Sketch Pad is ever saved.
   if (s.SketchMode) return "Sketch Pad - " + s.ProductName;
@@ -75,7 +88,9 @@ void ShowFileName(Editor& ed) {
   Line(ed, -13, 34.55, 45, 34.55, Fg, 0x5555);
   ClearBottomRow(ed);
   if (s.SketchMode) return;
-  PrintOnBottomRow(ed, 1, ShortenedFileName(s.FileName));
+  const std::string name = ShortenedFileName(s.FileName);
+  PrintOnBottomRow(ed, 1, name);
+  ShowToolLabel(ed, name.size());
   if (s.MatrixOut) {
     std::string title = FilePartOf(s.FileName);
     if (title.empty()) title = " Blank Icon";

@@ -17,8 +17,11 @@ std::string ShortenedFileName(const std::string& fileName);
 std::string FilePartOf(const std::string& fileName);
 // The window's title: the file part, with " *" while the picture has
 // changes not saved, or the Sketch Pad; without a name, until the matrix
-// first comes out, where to find the help page and the grid.
+// first comes out, where to find the help page and the grid; a tool other
+// than the pencil before the product's name.
 std::string WindowTitle(const Editor& ed);
+// The title's part that names the file.
+std::string FileTitle(const Editor& ed);
 // Puts WindowTitle on the window and tells the platform the file name. By
 // ShowFileName and after every change.
 void ShowTitle(Editor& ed);

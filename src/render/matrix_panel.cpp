@@ -1,5 +1,7 @@
 #include "render/matrix_panel.h"
 
+#include <algorithm>
+
 #include "model/catch_all.h"
 #include "model/coords.h"
 #include "render/file_name_display.h"
@@ -7,6 +9,8 @@
 #include "render/menu_panel.h"
 #include "render/panel_frame.h"
 #include "render/pointer.h"
+#include "render/raster_ops.h"
+#include "render/selection_outline.h"
 
 namespace {
 
@@ -39,6 +43,20 @@ PreviewOrigin PreviewAt(const Editor& ed, double right, double bottom) {
 int PreviewColour(const Editor& ed, int x, int y) {
   int v = ed.icon.cell[size_t(x)][size_t(y)];
   return v >= 0 ? v : ed.state.TransparentDisplayColour;
+}
+
+// What the tile fill from the cell's centre gives, bounded by its outline:
+// the checker over the whole interior, written directly (a fill of every
+// transparent cell cost more than a full redraw).
+void CheckerInterior(Editor& ed, int x, int y) {
+  const PixelPoint a = ToPixel(ed, x, y), b = ToPixel(ed, x + 1, y + 1);
+  Raster& screen = ScreenOf(ed);
+  const int left = std::max(a.x + 1, 0), right = std::min(b.x, screen.width);
+  for (int py = std::max(a.y + 1, 0); py < std::min(b.y, screen.height); ++py) {
+    uint8_t* row = &screen.At(0, py);
+    uint8_t colour = uint8_t(CheckerColour(left, py));
+    for (int px = left; px < right; ++px, colour ^= 15) row[px] = colour;
+  }
 }
 
 void DrawMatrixFrame(Editor& ed) {
@@ -98,12 +116,14 @@ void DrawMatrixMessage(Editor& ed) {
 // frame still leaves the name line and the alert (and its state) in place.
 void DrawMatrixPanel(Editor& ed) {
   HidePointer(ed);
+  ed.sketch = SketchStrokes{};  // the canvas is cleared, and its strokes with it
   FilledBox(ed, -1, -5, 33, 33, 0);
   if (ed.state.MatrixOut) {
     CatchAllHandler([&] { DrawMatrixFrame(ed); });
     CatchAllHandler([&] { ShowFileName(ed); });
     CatchAllHandler([&] { DrawMatrixContents(ed); });
     CatchAllHandler([&] { DrawHotSpotMarker(ed); });
+    CatchAllHandler([&] { DrawSelectionOutline(ed); });
   } else {
     CatchAllHandler([&] { ShowFileName(ed); });
     ed.gfx.CurrentFg = 15;
@@ -115,8 +135,12 @@ void DrawMatrixPanel(Editor& ed) {
 
 void DrawCell(Editor& ed, int x, int y, int outline) {
   if (!OnGrid(x, y)) return;
+  DrawCellAs(ed, x, y, ed.icon.cell[size_t(x)][size_t(y)], outline);
+}
+
+void DrawCellAs(Editor& ed, int x, int y, int v, int outline) {
+  if (!OnGrid(x, y)) return;
   HidePointer(ed);
-  int v = ed.icon.cell[size_t(x)][size_t(y)];
   if (v >= 0) {
     FilledBox(ed, x, y, x + 1, y + 1, v);
     Box(ed, x, y, x + 1, y + 1, outline);
@@ -126,7 +150,7 @@ void DrawCell(Editor& ed, int x, int y, int outline) {
   // outlines end with the same screen-anchored checkerboard.
   FilledBox(ed, x, y, x + 1, y + 1, outline == 0 ? 15 : 0);
   Box(ed, x, y, x + 1, y + 1, outline);
-  TileFill(ed, x + 0.5, y + 0.5, outline);
+  CheckerInterior(ed, x, y);
 }
 
 void DrawHotSpotMarker(Editor& ed) {

@@ -6,6 +6,8 @@
 void DrawMatrixPanel(Editor& ed);
 // Draws one grid cell from the icon, outline colour 0 or 15.
 void DrawCell(Editor& ed, int x, int y, int outline);
+// Draws a grid cell as if it held this value (-1 transparent): a preview.
+void DrawCellAs(Editor& ed, int x, int y, int value, int outline);
 // The dotted outline of the hot-spot cell.
 void DrawHotSpotMarker(Editor& ed);
 // Draws the whole preview region.

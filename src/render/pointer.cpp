@@ -33,6 +33,7 @@ void PollMouse(Editor& ed) {
   m.MousePixelY = r.y;
   m.LeftButton = (r.buttons & 1) != 0;
   m.RightButton = (r.buttons & 2) != 0;
+  m.Shift = r.shift;
 }
 
 void XorPointer(Editor& ed, double x, double y) {

@@ -103,6 +103,29 @@ TEST(ColourReduction, TheClosestColoursMerge) {
   EXPECT_LE(moved[black] + moved[nearBlack], 5);
 }
 
+// 23 colours in six loose groups, of 1 to 40 pixels each: the least error
+// that 2,000 k-means++ starts find is 952; two starts alone found 1,190.
+TEST(ColourReduction, TheErrorComesWithinFivePercentOfTheLeast) {
+  uint32_t s = 368;
+  auto next = [&s] {
+    s = (s * 1103515245u + 12345u) & 0x7fffffffu;
+    return s >> 8;
+  };
+  RgbaPicture p;  // the rest transparent
+  size_t k = 0;
+  for (int i = 0; i < 24; ++i) {
+    uint32_t group = next() % 6, red = next() % 24, green = next() % 24, count = 1 + next() % 40;
+    Rgba colour{uint8_t(group * 40 + red), uint8_t(group * 30 + green), uint8_t(group * 45), 255};
+    for (uint32_t j = 0; j < count; ++j, ++k) p.pixel[k / 32][k % 32] = colour;
+  }
+  RgbaPicture reduced = p;
+  ASSERT_TRUE(ReduceColours(reduced));
+  int error = 0;
+  for (size_t y = 0; y < 32; ++y)
+    for (size_t x = 0; x < 32; ++x) error += Distance(KeyOf(p.pixel[y][x]), KeyOf(reduced.pixel[y][x]));
+  EXPECT_LE(error, 952 * 105 / 100);
+}
+
 TEST(ColourReduction, FewColoursAreLeftAlone) {
   for (bool white : {false, true}) {
     RgbaPicture p = Picture(white ? 15 : 16, white);

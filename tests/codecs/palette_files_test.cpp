@@ -64,6 +64,11 @@ TEST(PaletteFiles, BrokenFilesAreRefusedWithTheReason) {
       {"hex of five digits", "000000\nff800\n", "line 2: not an RRGGBB colour"},
       {"hex with a letter past f", "00g000\n", "line 1: not an RRGGBB colour"},
       {"an icon", std::string("\0\0\1\0\1\0", 6), "line 1: not an RRGGBB colour"},
+      // Leading blank lines count: the line named is the one an editor shows.
+      {"GIMP after blank lines", "\n \r\nGIMP Palette\n0 0 0\n256 0 0\n", "line 5: not a colour"},
+      {"JASC-PAL after blank lines", "\n\nJASC-PAL\n0100\n1\n\nred\n", "line 7: not a colour"},
+      {"hex after blank lines", "\r\n\n\t\n000000\nff800\n", "line 5: not an RRGGBB colour"},
+      {"hex, the first filled line bad", "\n\nxyz\n", "line 3: not an RRGGBB colour"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "commands/alerts.h"
 #include "render/file_name_display.h"
 #include "render/palette_programming.h"
@@ -127,9 +125,9 @@ TEST(KeyCommands, GreenAndBlueEditTheirOwnLevels) {
   EXPECT_EQ(t.Row(27, 76, 1), " ");
 }
 
-TEST(KeyCommands, LevelsHeldOutOfRangeWhileThePaletteIsInSaturate) {
-  constexpr int32_t Max = std::numeric_limits<int32_t>::max();
-  constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+// With the palette in, as with it out, a level is held to 0..255 as it is
+// typed: the colour programmed is the one the mixer shows once out.
+TEST(KeyCommands, LevelsTypedWhileThePaletteIsInAreHeldWhereSet) {
   struct Case {
     const char* name;
     int32_t start;
@@ -137,11 +135,12 @@ TEST(KeyCommands, LevelsHeldOutOfRangeWhileThePaletteIsInSaturate) {
     int32_t level;
   };
   const Case cases[] = {
-      {"digits", 0, std::vector<std::string>(30, "9"), Max},
-      {"step past the top", Max, {"+"}, Max},
-      {"step past the bottom", Min, {"-"}, Min},
-      {"digits below zero", -1, std::vector<std::string>(12, "0"), Min},
-      {"dropped digit below zero", -5, {"\b"}, -1},
+      {"digits", 0, std::vector<std::string>(30, "9"), 255},
+      {"one digit past 255", 30, {"0"}, 255},
+      {"a digit after 255", 25, {"6", "1"}, 255},
+      {"dropped digit after", 200, {"6", "\b"}, 25},
+      {"step past the top", 255, {"+"}, 255},
+      {"step past the bottom", 0, {"-"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +151,7 @@ TEST(KeyCommands, LevelsHeldOutOfRangeWhileThePaletteIsInSaturate) {
     t.ed.palette.entry[4].level[0] = c.start;
     t.Type(c.keys);
     EXPECT_EQ(t.ed.palette.entry[4].level[0], c.level);
+    EXPECT_EQ(t.hp.Shown(4).red, c.level / 4);
     EXPECT_TRUE(t.hp.tones.empty());
     EXPECT_FALSE(t.loop.ended);
   }
@@ -169,12 +169,12 @@ TEST(KeyCommands, UnusedKeysBeepAndChangeNothing) {
       {"F2", F2, 4},
       {"R with transparency current", "R", -1},
       {"b with transparency current", "b", -1},
-      {"letter", "x", 4},
+      {"letter", "q", 4},
       {"Delete without a channel", Delete, 4},
       {"Enter without an alert", "\r", 4},
       {"blank without an alert", " ", 4},
       {"Backspace without an entry", "\b", 4},
-      {"Ctrl+A", "\x01", 4},
+      {"Ctrl+B", "\x02", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

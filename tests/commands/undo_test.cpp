@@ -7,6 +7,7 @@
 #include "commands/undo_commands.h"
 #include "model/picture_state.h"
 #include "render/palette_programming.h"
+#include "render/pointer.h"
 #include "render/screen_layout.h"
 #include "support/picture_equality.h"
 #include "support/session.h"
@@ -220,6 +221,140 @@ TEST(Undo, TheSketchPadHasNoPictureToMove) {
   EXPECT_EQ(t.ed.history.done, 1u);
 }
 
+// Each free-hand stroke is a step; only an empty pad's undo leaves it.
+TEST(Undo, EachSketchStrokeIsAStepOnThePad) {
+  UndoSession t;
+  // The screen without the pointer, which is wherever the mouse last was.
+  auto pad = [&t] {
+    HidePointer(t.ed);
+    return t.hp.screen.pixels;
+  };
+  t.Menu(SketchItem);
+  const std::vector<uint8_t> empty = pad();
+  t.Stroke({{3.5, 4.5}, {9.5, 12.5}, {20.5, 6.5}});
+  const std::vector<uint8_t> one = pad();
+  t.Stroke({{15.5, 2.5}, {15.5, 28.5}});
+  t.MouseAt(16.5, 16.5, 1);  // a press without movement draws no stroke
+  t.MouseAt(16.5, 16.5, 0);
+  const std::vector<uint8_t> two = pad();
+  ASSERT_NE(one, two);
+  ASSERT_NE(empty, one);
+  t.Type({Undo});
+  EXPECT_TRUE(pad() == one) << "the second stroke taken back";
+  t.Type({Undo});
+  EXPECT_TRUE(pad() == empty) << "the first";
+  EXPECT_TRUE(t.s.SketchMode);
+  t.Type({Redo, Redo});
+  EXPECT_TRUE(pad() == two) << "both drawn again";
+  t.Type({Undo, Undo, Undo});
+  EXPECT_FALSE(t.s.SketchMode) << "the empty pad's undo takes back the Sketch command";
+  ExpectAsFullRedraw(t, "the pad left");
+  t.Type({Redo});
+  EXPECT_TRUE(t.s.SketchMode);
+  EXPECT_TRUE(t.ed.sketch.shown.empty());
+  ExpectAsFullRedraw(t, "the pad back, empty");
+  EXPECT_EQ(t.Beeps(), 0u);
+}
+
+// A new stroke drops what could be redone; a redraw of the pad erases its
+// strokes, and with them what undo could take back.
+TEST(Undo, TheSketchPadsStrokesEndWithANewStrokeOrARedraw) {
+  UndoSession t;
+  t.Menu(SketchItem);
+  t.Stroke({{3.5, 4.5}, {9.5, 12.5}});
+  t.Type({Undo});
+  t.Stroke({{20.5, 4.5}, {25.5, 12.5}});
+  HidePointer(t.ed);
+  const std::vector<uint8_t> drawn = t.hp.screen.pixels;
+  t.Type({Redo});
+  EXPECT_EQ(t.Beeps(), 1u);
+  HidePointer(t.ed);
+  EXPECT_TRUE(t.hp.screen.pixels == drawn);
+  t.Click(31.5, -3.5);  // the matrix in and out: the pad is drawn afresh
+  t.Click(31.5, -3.5);
+  t.AwayFromTheMenu();
+  t.Type({Undo});
+  EXPECT_FALSE(t.s.SketchMode);
+  EXPECT_EQ(t.Beeps(), 1u);
+}
+
+// A step taken back on the pad that moves the hot spot moves its outline.
+TEST(Undo, TheSketchPadsHotSpotOutlineFollowsAnUndo) {
+  for (bool underTheAlert : {false, true}) {
+    SCOPED_TRACE(underTheAlert ? "under the alert" : "on the pad");
+    UndoSession t;
+    t.Menu(SketchItem);
+    ASSERT_EQ(t.s.HotSpotX, 5);
+    std::filesystem::remove(t.folder / "first.ico");
+    t.Menu(RevertItem);  // no question on the pad; the file is gone
+    ASSERT_TRUE(t.AlertShows("File not found"));
+    if (!underTheAlert) t.Type({Enter});
+    ASSERT_EQ(t.s.HotSpotX, 0);
+    t.Type({Undo});
+    EXPECT_EQ(t.s.HotSpotX, 5);
+    EXPECT_TRUE(t.s.SketchMode);
+    ExpectAsFullRedraw(t, "hot spot back");
+  }
+}
+
+// An undo under an alert takes the alert away: it told of what is undone.
+TEST(Undo, AnAlertGoesWithTheLoadItToldOf) {
+  UndoSession t;
+  PictureState before = t.Picture();
+  t.Type({"\x0c"});
+  for (size_t i = 0; i < t.first.size(); ++i) t.Type({"\b"});
+  t.TypeText(t.second);
+  t.Type({Enter});
+  ASSERT_TRUE(t.AlertShows("Loaded successfully"));
+  t.Type({Undo});
+  EXPECT_EQ(t.Picture(), before);
+  EXPECT_EQ(t.s.AlertState, 0);
+  ExpectAsFullRedraw(t, "load undone");
+  t.Click(31.5, -3.5);  // the matrix in: the about panel, not the alert
+  EXPECT_FALSE(t.AlertShows("Loaded successfully"));
+}
+
+// A level typed past 255 is held there as it is typed, with the palette in
+// too: one step, and popping the palette out records none.
+TEST(Undo, ALevelTypedPastTheTopIsOneStep) {
+  UndoSession t;
+  t.Choose(4);
+  t.Click(43, 3.5);  // the palette in
+  t.AwayFromTheMenu();
+  t.Type({"r", "9", "9", "9", Enter});
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 255);
+  EXPECT_EQ(t.hp.Shown(4).red, 255 / 4);
+  t.Click(43, 3.5);
+  t.AwayFromTheMenu();
+  EXPECT_EQ(t.ed.history.done, 1u);
+  t.Type({Undo});
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 200);
+  EXPECT_EQ(t.hp.title, "first.ico - Tesselyn");
+}
+
+// Picks dragged over other colours and back end a level change: what is
+// typed after is a step of its own.
+TEST(Undo, APickDraggedAwayAndBackEndsALevelChange) {
+  UndoSession t;
+  t.Choose(4);
+  t.Type({"r", "+"});
+  ASSERT_EQ(t.ed.icon.cell[0][13], 4);
+  ASSERT_EQ(t.ed.icon.cell[0][14], 7);
+  t.MouseAt(41.5, 28.7, 2);  // R's right triangle, dragged onto the grid
+  t.MouseAt(0.5, 14.5, 2);
+  t.MouseAt(0.5, 13.5, 2);
+  t.MouseAt(0.5, 13.5, 0);
+  ASSERT_EQ(t.s.CurrentColour, 4);
+  ASSERT_EQ(t.s.SelectedChannel, "R");
+  ASSERT_EQ(t.ed.palette.entry[4].level[0], 202);
+  t.Type({"+"});
+  EXPECT_EQ(t.ed.history.done, 3u) << "the typed +, the drag, the first typed run";
+  t.Type({Undo});
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 202);
+  t.Type({Undo});
+  EXPECT_EQ(t.ed.palette.entry[4].level[0], 201);
+}
+
 TEST(Undo, NothingToUndoOrRedoBeeps) {
   UndoSession t;
   t.Type({Undo});
@@ -346,7 +481,7 @@ TEST(Undo, TheKeysInOtherContexts) {
     ASSERT_EQ(t.s.AlertState, 1);
     t.Type({Undo});
     EXPECT_EQ(t.Picture(), before);
-    EXPECT_EQ(t.s.AlertState, 1);
+    EXPECT_EQ(t.s.AlertState, 0) << "the alert goes with the load";
   }
 }
 

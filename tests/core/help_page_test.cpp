@@ -55,6 +55,43 @@ TEST(HelpPage, EveryShowingHasTheSameNineteenLines) {
   EXPECT_EQ(std::string(HelpText[6]), "selects that colour without changing the icon.");
 }
 
+TEST(HelpPage, PgDnTurnsToTheToolsPageAndPgUpBack) {
+  Rig rig;
+  StartUp(rig.ed);
+  struct Pages : Keyboard {
+    HeadlessPlatform& hp;
+    std::vector<std::string> firstRows, bottomRows;
+    explicit Pages(HeadlessPlatform& h) : hp(h) {}
+    void BindHelpKey() override {}
+    bool KeyWaiting() override { return hp.KeyWaiting(); }
+    std::string ReadKey() override { return hp.ReadKey(); }
+    std::string WaitKey() override {
+      firstRows.push_back(hp.TextRow(1));
+      bottomRows.push_back(hp.TextRow(25));
+      return hp.WaitKey();
+    }
+  } pages(rig.hp);
+  rig.ed.io.keyboard = &pages;
+  const std::string pageDown("\0Q", 2), pageUp("\0I", 2);
+  for (const std::string& key : {pageDown, pageDown, pageUp, pageUp, std::string("\x07")})
+    rig.hp.QueueKey(key);
+  rig.ed.state.HelpRequested = true;
+  ShowHelpPage(rig.ed);
+  const std::string tools = Padded(ToolsHelpText[0]), help = Padded(HelpText[0]);
+  // A second PgDn on the tools' page ends help, as any key but PgUp does.
+  EXPECT_EQ(pages.firstRows, (std::vector<std::string>{help, tools}));
+  EXPECT_EQ(pages.bottomRows[1], Padded("Press PgUp for the first page, any other key to exit help"));
+  EXPECT_EQ(rig.hp.keys.size(), 3u);
+  EXPECT_FALSE(rig.ed.state.HelpRequested);
+  for (const char* line : ToolsHelpText) EXPECT_LE(std::strlen(line), 79u) << line;
+
+  pages.firstRows.clear();
+  rig.hp.keys = {pageDown, pageUp, "q"};
+  ShowHelpPage(rig.ed);
+  EXPECT_EQ(pages.firstRows, (std::vector<std::string>{help, tools, help}));
+  EXPECT_EQ(rig.ed.state.KeyText, "q");
+}
+
 TEST(HelpPage, TheEditorComesBackWithItsOwnColoursAndOnePointer) {
   Rig rig;
   StartUp(rig.ed);

@@ -57,23 +57,43 @@ TEST_F(PaintingTest, ThePaintedCellItsPreviewPixelAndTheLastCellOutline) {
   }
 }
 
-TEST_F(PaintingTest, DraggingPaintsWhereThePointerStopsAndNotInBetween) {
+// Fast strokes leave no gaps: each reading is joined to the one before it
+// by a line of cells, also where the stroke leaves the grid and comes back.
+TEST_F(PaintingTest, DraggingJoinsEachReadingToTheLastWithALine) {
   s.CurrentColour = 9;
+  auto row = [&](int y, int from, int to) {
+    std::string r;
+    for (int x = from; x <= to; ++x) r += ed.icon.cell[size_t(x)][size_t(y)] == 9 ? '#' : '.';
+    return r;
+  };
   // From the frame onto the grid: paints as soon as the pointer is inside.
   Mouse(-0.5, 2.5, LeftButton);
   EXPECT_EQ(ed.icon.cell[0][2], -1);
   Mouse(2.5, 2.5, LeftButton);
-  EXPECT_EQ(ed.icon.cell[2][2], 9);
-  // Off the grid and back: painting resumes without a new press.
-  Mouse(-0.5, 2.5, LeftButton);
-  Mouse(5.5, 2.5, LeftButton);
+  EXPECT_EQ(row(2, 0, 4), "..#..");
+  Mouse(8.5, 2.5, LeftButton);
+  EXPECT_EQ(row(2, 0, 9), "..#######.");
+  // Off the grid and back: the edge cells on the way are painted.
+  Mouse(-3.5, 2.5, LeftButton);
+  EXPECT_EQ(row(2, 0, 9), "#########.");
+  Mouse(-0.5, 5.5, LeftButton);
+  Mouse(3.5, 5.5, LeftButton);
   EXPECT_TRUE(s.ButtonHeld);
-  EXPECT_EQ(ed.icon.cell[5][2], 9);
-  for (int x : {0, 1, 3, 4}) EXPECT_EQ(ed.icon.cell[size_t(x)][2], -1) << "no line between " << x;
+  EXPECT_EQ(row(5, 0, 5), "####..");
+  // A diagonal: one cell per step along the longer axis.
+  Mouse(9.5, 8.5, LeftButton);
+  EXPECT_EQ(row(6, 0, 10), "....##.....");
+  EXPECT_EQ(row(7, 0, 10), "......##...");
+  EXPECT_EQ(row(8, 0, 10), "........##.");
   // Holding still paints nothing more, even after the cell changed.
-  ed.icon.cell[5][2] = 1;
-  Mouse(5.5, 2.5, LeftButton, 3);
-  EXPECT_EQ(ed.icon.cell[5][2], 1);
+  ed.icon.cell[9][8] = 1;
+  Mouse(9.5, 8.5, LeftButton, 3);
+  EXPECT_EQ(ed.icon.cell[9][8], 1);
+  Mouse(9.5, 8.5, 0);
+  // A new press does not join on to the last stroke; a click paints one cell.
+  Click(20.5, 20.5);
+  EXPECT_EQ(row(20, 10, 21), "..........#.");
+  EXPECT_EQ(row(14, 9, 15), ".......");
   // The grid's last row and column are still on it; 32 is not.
   Mouse(31.9, 31.9, LeftButton);
   EXPECT_EQ(ed.icon.cell[31][31], 9);

@@ -236,12 +236,14 @@ TEST_F(PaletteClicksTest, WithThePanelInAKeyboardChannelIsSteppedWhereItsTriangl
   EXPECT_EQ(Red(4), 167);
 }
 
-TEST_F(PaletteClicksTest, ALevelLeftOutOfRangeByTheKeyboardIsSteppedBackIntoRange) {
+// Levels come in range from every writer; a step still holds one that
+// does not to 0..255.
+TEST_F(PaletteClicksTest, ALevelOutOfRangeIsSteppedBackIntoRange) {
   s.CurrentColour = 4;
   Click(43, 3.5);
-  hp.QueueKeys("r999999");
-  loop.Passes(7);
-  ASSERT_GT(Red(4), 255);
+  hp.QueueKeys("r");
+  loop.Passes(1);
+  Red(4) = 999999;
   Click(RightTriangleX, RowR);
   EXPECT_EQ(Red(4), 255);
 }

@@ -101,13 +101,12 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
   pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ::waitpid(ended, nullptr, 0);
-  struct stat st {};
-  ASSERT_EQ(::stat(name.c_str(), &st), 0);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  char* real = ::realpath(folder.path().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string recorded = std::string(real) + "/ship.ico";
+  std::free(real);
   WriteFile(state + "/save-" + std::to_string(ended) + "-abcdef",
-            EncodeSaveRecord(SaveRecord{
-                uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), name, {icon.begin(), icon.end()}}));
-  ::close(fd);
+            EncodeSaveRecord(SaveRecord{recorded, 2000, {icon.begin(), icon.end()}, Bytes(766, 0x33)}));
 
   Rig rig;
   PosixFiles files(TemporaryFiles::Unnamed, state);
@@ -126,6 +125,27 @@ TEST(StartUp, AnInterruptedSaveIsFinishedFirstAndTheAlertSaysSo) {
   EXPECT_EQ(again.ed.state.StatusMessage, "") << "said once";
 }
 #endif
+
+TEST(StartUp, TheAlertSaysWhatBecameOfInterruptedSaves) {
+  const std::string longPath =
+      "/home/someone/with/a/rather/long/path/.local/state/tesselyn/recovered/ship.ico";
+  struct Case {
+    InterruptedSaves saves;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{2, {}, 0}, "Interrupted save completed"},
+      {{1, {"/home/u/.local/state/tesselyn/recovered/a.ico"}, 1},
+       "Interrupted save kept as /home/u/.local/state/tesselyn/recovered/a.ico"},
+      {{0, {longPath}, 0}, "Interrupted save kept as ..." + longPath.substr(longPath.size() - 44)},
+      {{1, {}, 1}, "Damaged save record set aside"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InterruptedSavesAlert(c.saves), c.alert);
+    EXPECT_LE(InterruptedSavesAlert(c.saves).size(), 72u) << "fits the alert box";
+  }
+}
 
 TEST(StartUp, PointerImageIsTheArrowOutline) {
   Rig rig;

@@ -169,6 +169,31 @@ SEEDS = {
 }
 
 
+def icns(entries):
+    """An ICNS file of (type, data) entries."""
+    body = b"".join(kind + struct.pack(">I", 8 + len(data)) + data for kind, data in entries)
+    return b"icns" + struct.pack(">I", 8 + len(body)) + body
+
+
+def icns_runs(side):
+    """One channel after another, each a run of 128 and literal bytes."""
+    count, out = side * side, bytearray()
+    for level in (200, 100, 50):
+        left = count
+        while left:
+            run = min(left, 130)
+            out += bytes((run + 125, level)) if run >= 3 else bytes((run - 1,)) + bytes((level,)) * run
+            left -= run
+    return bytes(out)
+
+
+SEEDS.update({
+    "png-entries.icns": icns([(b"icp4", png(16)), (b"icp5", png(32)), (b"ic07", png(128))]),
+    "run-length.icns": icns([(b"is32", icns_runs(16)), (b"s8mk", bytes(range(256))), (b"TOC ", b"\0" * 8)]),
+    "it32.icns": icns([(b"it32", b"\0\0\0\0" + icns_runs(128))]),
+})
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)

@@ -897,6 +897,27 @@ def foreign_cursors(probe, work):
         if editor.message != message or editor.hotspot != expected_spot:
             raise Failure("%s-bit cursor at %s: %r, hot spot %s" % (bits, spot, editor.message, editor.hotspot))
         check_as_pillow_reads(bits + "-bit cursor", editor, source, bits != "4", (size, size))
+    # A 1 x 4 cursor whose entry says 8 bytes for its 80, which other
+    # readers take: so does the editor.
+    target = os.path.join(work, "understated.cur")
+    with open(target, "wb") as f:
+        f.write(understated_cursor())
+    editor = probe_load(probe, target)
+    if editor.message != "Cursor loaded, scaled from 1x4" or editor.hotspot != (12, 24):
+        raise Failure("understated cursor: %r, hot spot %s" % (editor.message, editor.hotspot))
+    check_as_pillow_reads("understated cursor", editor, target, True, (1, 4))
+
+
+def understated_cursor():
+    """1 x 4, 1-bit: black, white, black, white from the top; hot spot 0, 3."""
+    header = struct.pack("<IiiHHIIiiII", 40, 1, 8, 1, 1, 0, 0, 0, 0, 2, 0)
+    table = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    rows = [0x80, 0x00, 0x80, 0x00]  # bottom row first
+    mask = [0x00, 0x00, 0x00, 0x00]
+    image = header + table + b"".join(bytes([r, 0, 0, 0]) for r in rows) + b"".join(bytes([m, 0, 0, 0]) for m in mask)
+    assert len(image) == 80
+    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", 1, 4, 0, 0, 0, 3, 8, 22)
+    return directory + image
 
 
 CHECKS = {

@@ -373,6 +373,12 @@ TEST_F(OtherFormatsTest, AnIndexedPngKeepsItsOrderWhereItFits) {
        {2, 0, 1},
        {twenty[2], twenty[7], twenty[19]},
        loaded},
+      {"an unused half-transparent entry takes no colour",
+       {Opaque | Red, 0x80000000 | Green, Opaque | Blue},
+       {2, 0},
+       {1, 0},
+       {Red, Blue},
+       loaded},
       {"a used entry half transparent", {Opaque | Red, 0x80000000 | Green}, {1, 0}, {}, {}, loaded},
       {"two transparent entries used",
        {Clear, Clear, Opaque | Red, Opaque | Green},
@@ -617,6 +623,84 @@ TEST_F(OtherFormatsTest, APngWithLargeMetadataLoads) {
   EXPECT_EQ(Load(png), "PNG file loaded successfully");
 }
 
+// Other readers take an image whose directory entry understates its size
+// (such as 1 x 4 cursors whose entries say 8 bytes for 80): so does the
+// editor, where the image lies inside the file.
+TEST_F(OtherFormatsTest, AnImageLargerThanItsEntrySaysIsReadInsideTheFile) {
+  const auto red = [](size_t, size_t) { return 1u; };
+  auto understated = [](Bytes file, size_t entry, uint32_t size) {
+    Put32(file, 6 + 16 * entry + 8, size);
+    return file;
+  };
+  const Bytes cursor = Dib(1, red, NoMask, {0, Red}, 1, 4);
+  ASSERT_EQ(cursor.size(), 80u);
+  const Bytes deep = Dib(32, [](size_t, size_t) { return 0xFF000000u | Red; });
+  const Bytes redPng = IndexedPng({0xFF000000u | Red}, [](size_t, size_t) { return 0; });
+  struct Case {
+    const char* label;
+    Bytes file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a 1 x 4 cursor said to be 8 bytes", understated(IconFile({{1, 4, 0, 3, cursor}}, 2), 0, 8),
+       "Cursor loaded, scaled from 1x4"},
+      {"no byte of the header inside the entry", understated(IconFile({{1, 4, 0, 3, cursor}}, 2), 0, 1),
+       "Cursor loaded, scaled from 1x4"},
+      {"32-bit, 1000 of its bytes said",
+       understated(IconFile({{32, 32, 1, 32, deep}, {1, 4, 0, 0, cursor}}), 0, 1000),
+       "Icon loaded, converted from 32-bit"},
+      {"the second of two", understated(IconFile({{1, 4, 0, 0, cursor}, {32, 32, 1, 32, deep}}), 1, 40),
+       "Icon loaded, converted from 32-bit"},
+      {"a PNG image said to be 8 bytes", understated(IconFile({{32, 32, 1, 32, redPng}}), 0, 8),
+       "Icon loaded, converted from PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    ASSERT_EQ(Load(c.file), c.message);
+    EXPECT_EQ(ColourOf(15, 0), Red);  // a 1 x 4 picture is enlarged to 8 x 32 in the middle
+    EXPECT_EQ(ColourOf(15, 31), Red);
+  }
+}
+
+// The whole file is never read, only its directory and the images tried:
+// a file of any length loads, an image of more than 16 MiB does not.
+TEST_F(OtherFormatsTest, OnlyAnImageOverSixteenMebibytesIsTooBig) {
+  const size_t Limit = size_t(1) << 24;
+  Bytes small = IconFile({{32, 32, 1, 32, Dib(32, [](size_t, size_t) { return 0xFF000000u | Green; })}});
+  Bytes longFile = small;
+  longFile.resize(Limit + 1);
+  Bytes bigImage = small;
+  Put32(bigImage, 14, uint32_t(Limit + 1));
+  bigImage.resize(22 + Limit + 1);
+  Bytes limitImage = small;
+  Put32(limitImage, 14, uint32_t(Limit));
+  limitImage.resize(22 + Limit);
+  EXPECT_EQ(Load(longFile), "Icon loaded, converted from 32-bit");
+  EXPECT_EQ(Load(limitImage), "Icon loaded, converted from 32-bit");
+  SetUp();
+  EXPECT_EQ(Load(bigImage), "The picture is too big to open");
+  EXPECT_EQ(rig.ed.icon.cell[0][0], 9) << "nothing changed";
+}
+
+// Bitmaps at the size limits: the picture's size counts, not the header's
+// height, which counts the mask too.
+TEST_F(OtherFormatsTest, BitmapsAtTheSizeLimitsLoad) {
+  const auto one = [](size_t, size_t) { return 1u; };
+  struct Case {
+    size_t width, height;
+    const char* message;
+  };
+  const Case cases[] = {{4096, 8, "Icon loaded, scaled from 4096x8"},
+                        {2048, 2048, "Icon loaded, scaled from 2048x2048"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    EXPECT_EQ(Load(IconFile({{0, 0, 1, 1, Dib(1, one, NoMask, {0, Red}, c.width, c.height)}})), c.message);
+    EXPECT_EQ(ColourOf(0, 15), Red);
+  }
+}
+
 // Broken files: refused with nothing changed, not even what is shown.
 TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   const Bytes good = IconFile({{32, 32, 1, 32, Dib(32, [](size_t, size_t) { return 0xFF00FF00u; })}});
@@ -637,6 +721,16 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
   Put16(hugeCount, 4, 0xFFFF);
   Bytes reserved = good;
   reserved[0] = 1;
+  // The entry understates the image, which runs one byte past the file.
+  Bytes shortOfFile = IconFile({{32, 32, 1, 24, Dib(24, [](size_t, size_t) { return 0x00FF00u; })}});
+  Put32(shortOfFile, 14, 1000);
+  shortOfFile.pop_back();
+  const auto one = [](size_t, size_t) { return 1u; };
+  Bytes bomb = IconFile({{0, 0, 1, 1, Bytes(40, 0)}});
+  Put32(bomb, 22, 40);
+  Put32(bomb, 26, 100000);
+  Put32(bomb, 30, 200000);
+  Put16(bomb, 36, 1);
   std::string text;
   while (text.size() < 800) text += "Plain words are not a picture. ";
   text.resize(800);
@@ -655,7 +749,7 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
       {"huge image size", withEntry(14, 0xFFFFFFFFu), "Not a recognized icon format"},
       {"image size one byte too many", withEntry(14, uint32_t(good.size() - 22 + 1)),
        "Not a recognized icon format"},
-      {"image shorter than its rows", withEntry(14, 1000), "Not a recognized icon format"},
+      {"image shorter than its rows and the file", shortOfFile, "Not a recognized icon format"},
       {"truncated PNG entry", pngIconEntry, "Not a recognized icon format"},
       {"truncated PNG-compressed icon", pngIcon, "Not a recognized icon format"},
       {"truncated PNG file", Bytes(png.begin(), png.begin() + 100), "Not a recognized icon format"},
@@ -664,6 +758,11 @@ TEST_F(OtherFormatsTest, BrokenFilesChangeNothing) {
       {"empty file", Bytes{}, "Not a recognized icon format"},
       {"a 12-byte bitmap header", withEntry(22, 12), "Not a recognized icon format"},
       {"a PNG entry whose header CRC is wrong", pngBadCrc, "Not a recognized icon format"},
+      {"a bitmap header of 100000 x 100000 alone", bomb, "The picture is too big to open"},
+      {"a bitmap 4097 wide", IconFile({{0, 8, 1, 1, Dib(1, one, NoMask, {0, Red}, 4097, 8)}}),
+       "The picture is too big to open"},
+      {"a bitmap of 2049 x 2048", IconFile({{0, 0, 1, 1, Dib(1, one, NoMask, {0, Red}, 2049, 2048)}}),
+       "The picture is too big to open"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

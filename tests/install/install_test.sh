@@ -19,6 +19,9 @@ mime=$(sed -n 's/^MimeType=//p' "$desktop")
 png=$prefix/share/icons/hicolor/32x32/apps/tesselyn.png
 [ -f "$png" ] || fail "no application icon"
 head -c 8 "$png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "the application icon is not a PNG"
+for side in 16 24 48 64 128 256; do
+  [ -f "$prefix/share/icons/hicolor/${side}x${side}/apps/tesselyn.png" ] || fail "no ${side}x${side} application icon"
+done
 man=$prefix/share/man/man1/tesselyn.1
 [ -f "$man" ] || fail "no manual page"
 if command -v man > /dev/null; then
@@ -40,5 +43,17 @@ for y in range(32):
         pa, pb = a.getpixel((x, y)), b.getpixel((x, y))
         assert (pa[3] == 0 and pb[3] == 0) or pa == pb, (x, y, pa, pb)
 PY
+fi
+# A software centre takes the icons: appstreamcli compose finds the
+# component and stores its icon at 64 and 128 pixels.
+if [ -x /usr/libexec/appstreamcli-compose ]; then
+  composed=$(mktemp -d)
+  appstreamcli compose --no-net --result-root="$composed" --prefix=/ --origin=tesselyn "$prefix" > /dev/null ||
+    fail "appstreamcli compose refuses the installation"
+  for side in 64 128; do
+    [ -f "$composed/share/swcatalog/icons/tesselyn/${side}x${side}/org.tesselyn.tesselyn.png" ] ||
+      fail "appstreamcli compose made no ${side}x${side} icon"
+  done
+  rm -rf "$composed"
 fi
 echo "install: ok"

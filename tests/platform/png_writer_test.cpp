@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/file_fixture.h"
 #include "support/rig.h"
 
 namespace {
@@ -25,11 +26,12 @@ TEST(PngWriter, TheScreenDumpShowsIndicesThroughTheRegisters) {
   Rig rig;
   rig.hp.screen.At(5, 7) = 6;  // brown: registers 42, 21, 0
   rig.hp.screen.At(639, 479) = 15;
-  std::string path = (std::filesystem::temp_directory_path() / "tesselyn-png-writer-test.png").string();
+  // A folder of its own: runs side by side must not share the file.
+  TempFolder folder;
+  std::string path = folder.path() + "/screen.png";
   ASSERT_TRUE(rig.hp.SavePng(path));
   int w = 0, h = 0;
   std::vector<uint8_t> rgba = ReadRgba(path, w, h);
-  std::filesystem::remove(path);
   ASSERT_EQ(w, 640);
   ASSERT_EQ(h, 480);
   auto at = [&](int x, int y, int c) { return rgba[(size_t(y) * 640 + size_t(x)) * 4 + size_t(c)]; };

@@ -100,33 +100,6 @@ TEST(HostPathTest, BackslashesSeparateAndLatin1BecomesUtf8) {
   EXPECT_EQ(HostPath("\xC4pfel.ico"), "\xC3\x84pfel.ico");
 }
 
-TEST_F(PosixFilesTest, ReadsPastTheEndGiveZeros) {
-  WriteFile(folder / "ten", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  int h = files.OpenForReading(folder / "ten");
-  ASSERT_GE(h, 0);
-  EXPECT_EQ(files.Length(h), 10);
-  struct Case {
-    int64_t offset;
-    Bytes expected;
-  };
-  const Case cases[] = {
-      {0, {1, 2, 3, 4}},       {8, {9, 10, 0, 0}}, {10, {0, 0, 0, 0}},
-      {1 << 24, {0, 0, 0, 0}}, {-1, {0, 0, 0, 0}}, {std::numeric_limits<int64_t>::max() - 1, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    Bytes out(4, 0xEE);
-    files.ReadAt(h, c.offset, out.data(), out.size());
-    EXPECT_EQ(out, c.expected) << c.offset;
-  }
-  files.ReadAt(h, 0, nullptr, 0);  // nothing to fill: no buffer needed
-  files.Close(h);
-  Bytes out(2, 0xEE);
-  files.ReadAt(h, 0, out.data(), out.size());
-  EXPECT_EQ(out, (Bytes{0, 0})) << "a closed handle reads zeros";
-  EXPECT_EQ(files.Length(h), 0);
-  files.Close(h);  // closing twice does nothing
-}
-
 TEST_F(PosixFilesTest, OnlyRegularFilesOpenForReading) {
   WriteFile(folder / "plain.ico", icon);
   WriteFile(folder / "locked.ico", icon);
@@ -435,28 +408,21 @@ struct RecordTest : ::testing::Test {
   const Bytes old = Bytes(2000, 0x33);
 
   void SetUp() override { ASSERT_TRUE(folder.ok() && home.ok()); }
-  // A record as a save killed half-way leaves it; torn: killed while the
-  // record itself was written.
-  std::string Plant(const std::string& target, const Bytes& bytes, pid_t writer, bool torn = false) {
+  // A record as a save of the icon over the old bytes, killed half-way,
+  // leaves it; the file as the kill left it.
+  std::string Plant(const std::string& target, pid_t writer) {
     ::mkdir((home / "state").c_str(), 0700);
     ::mkdir(state.c_str(), 0700);
-    struct stat st {};
-    ::stat(target.c_str(), &st);
-    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    SaveRecord r{uint64_t(st.st_dev), uint64_t(st.st_ino), BirthOf(fd), target, bytes};
-    ::close(fd);
-    Bytes encoded = EncodeSaveRecord(r);
-    if (torn) encoded.resize(encoded.size() / 2);
-    std::string name = state + "/save-" + std::to_string(writer) + "-abcdef";
-    WriteFile(name, encoded);
-    ::chmod(name.c_str(), 0600);
-    return name;
-  }
-  // The file as the kill left it: the new bytes over the old ones, not cut.
-  void Torn(const std::string& target) {
     Bytes torn = old;
     std::copy(icon.begin(), icon.end(), torn.begin());
     WriteFile(target, torn);
+    char* real = ::realpath(folder.path().c_str(), nullptr);
+    SaveRecord r{std::string(real) + target.substr(folder.path().size()), old.size(), icon, Bytes(766, 0x33)};
+    std::free(real);
+    std::string name = state + "/save-" + std::to_string(writer) + "-abcdef";
+    WriteFile(name, EncodeSaveRecord(r));
+    ::chmod(name.c_str(), 0600);
+    return name;
   }
 };
 
@@ -483,133 +449,97 @@ TEST_F(RecordTest, AnInPlaceSaveOverAHugeFileReadsOnlyWhatItOverwrites) {
   EXPECT_EQ(ReadFile(folder / "other.ico"), icon);
 }
 
-TEST_F(RecordTest, ARecordLeftByAKilledSaveIsFinished) {
-  WriteFile(folder / "icon.ico", old);
-  Torn(folder / "icon.ico");
-  Plant(folder / "icon.ico", icon, EndedProcess());
-  EXPECT_EQ(files.FinishInterruptedSaves(), 1);
-  EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
-  EXPECT_EQ(Listing(state), std::set<std::string>{});
-  EXPECT_EQ(files.FinishInterruptedSaves(), 0);
-}
-
-// Without a word from start-up, an open or a save of any file first
-// finishes what was left, so a torn file is never read or written over.
-TEST_F(RecordTest, OpensAndSavesFinishLeftRecordsFirst) {
-  for (bool open : {true, false}) {
-    SCOPED_TRACE(open ? "open" : "save");
-    WriteFile(folder / "icon.ico", old);
-    Torn(folder / "icon.ico");
-    Plant(folder / "icon.ico", icon, EndedProcess());
-    if (open) {
-      int h = files.OpenForReading(folder / "icon.ico");
-      ASSERT_GE(h, 0);
-      EXPECT_EQ(files.Length(h), 766);
-      files.Close(h);
-    } else {
-      EXPECT_EQ(files.WriteWholeFile(folder / "other.ico", icon.data(), icon.size()), WriteOutcome::Written);
-    }
-    EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
-    EXPECT_EQ(Listing(state), std::set<std::string>{});
-  }
-}
-
-TEST_F(RecordTest, RecordsThatDoNotFitAreDroppedOrLeftAlone) {
-  enum class Left { Dropped, Kept };
+// Records name files to write into: one that another user could have
+// written, or that a running writer still holds, is neither replayed nor
+// moved.
+TEST_F(RecordTest, RecordsOthersCouldHaveWrittenOrStillHoldAreLeftAlone) {
   struct Case {
     const char* what;
-    std::function<std::string(RecordTest&)> plant;  // returns the record's name
-    Left left;
+    std::function<void(const std::string& record)> make;
+  };
+  const Case cases[] = {
+      {"in a folder others can write", [&](const std::string&) { ::chmod(state.c_str(), 0777); }},
+      {"writable by others", [&](const std::string& r) { ::chmod(r.c_str(), 0666); }},
+      {"another user's",  // where this process may give it away
+       [&](const std::string& r) {
+         if (::geteuid() != 0 || ::chown(r.c_str(), 65534, 65534) != 0) ::chmod(r.c_str(), 0666);
+       }},
   };
   const std::string target = folder / "icon.ico";
-  const Case cases[] = {
-      {"the file was replaced since",
-       [&](RecordTest& t) {
-         std::string r = t.Plant(target, t.icon, EndedProcess());
-         ::unlink(target.c_str());
-         WriteFile(target, t.old);
-         return r;
-       },
-       Left::Dropped},
-      {"the file is gone",
-       [&](RecordTest& t) {
-         std::string r = t.Plant(target, t.icon, EndedProcess());
-         ::unlink(target.c_str());
-         return r;
-       },
-       Left::Dropped},
-      {"torn, by an ended writer",
-       [&](RecordTest& t) { return t.Plant(target, t.icon, EndedProcess(), true); }, Left::Dropped},
-      {"torn, by a writer that still runs",
-       [&](RecordTest& t) { return t.Plant(target, t.icon, ::getppid(), true); }, Left::Kept},
-      {"in a folder others can write",
-       [&](RecordTest& t) {
-         std::string r = t.Plant(target, t.icon, EndedProcess());
-         ::chmod(t.state.c_str(), 0777);
-         return r;
-       },
-       Left::Kept},
-      {"writable by others",
-       [&](RecordTest& t) {
-         std::string r = t.Plant(target, t.icon, EndedProcess());
-         ::chmod(r.c_str(), 0666);
-         return r;
-       },
-       Left::Kept},
-      {"another user's",  // where this process may give it away
-       [&](RecordTest& t) {
-         std::string r = t.Plant(target, t.icon, EndedProcess());
-         if (::chown(r.c_str(), 65534, 65534) != 0) ::chmod(r.c_str(), 0666);
-         return r;
-       },
-       Left::Kept},
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(target, old);
-    std::string record = c.plant(*this);
-    Bytes before = Exists(target) ? ReadFile(target) : Bytes{};
-    EXPECT_EQ(files.FinishInterruptedSaves(), 0);
-    if (Exists(target)) {
-      EXPECT_EQ(ReadFile(target), before) << "the file is not written";
-    }
-    EXPECT_EQ(Exists(record), c.left == Left::Kept);
+    std::string record = Plant(target, EndedProcess());
+    c.make(record);
+    const Bytes before = ReadFile(target);
+    const InterruptedSaves said = files.FinishInterruptedSaves();
+    EXPECT_EQ(said.finished + said.setAside + int(said.recovered.size()), 0);
+    EXPECT_EQ(ReadFile(target), before) << "the file is not written";
+    EXPECT_TRUE(Exists(record));
     ::chmod(state.c_str(), 0700);
     ::unlink(record.c_str());
   }
-}
-
-TEST_F(RecordTest, ARecordHeldByItsWriterIsLeftAlone) {
-  WriteFile(folder / "icon.ico", old);
-  std::string record = Plant(folder / "icon.ico", icon, ::getppid());
+  std::string record = Plant(target, ::getppid());
   int held = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  EXPECT_EQ(files.FinishInterruptedSaves(), 0);
-  EXPECT_EQ(ReadFile(folder / "icon.ico"), old);
+  EXPECT_EQ(files.FinishInterruptedSaves().finished, 0);
   EXPECT_TRUE(Exists(record));
   ::close(held);
-  EXPECT_EQ(files.FinishInterruptedSaves(), 1) << "once let go, it is a killed save's";
-  EXPECT_EQ(ReadFile(folder / "icon.ico"), icon);
+  EXPECT_EQ(files.FinishInterruptedSaves().finished, 1) << "once let go, it is a killed save's";
+  EXPECT_EQ(ReadFile(target), icon);
 }
 
-// Writing in place is safe only with a record, so where none can be kept
-// the file is refused as it was; a file that can be renamed over needs none.
-TEST_F(RecordTest, WithoutAStateFolderOnlyTheRenameRouteIsOpen) {
-  WriteFile(folder / "file", Bytes{1});
-  for (const std::string& where : {std::string(""), std::string("relative/state"), folder / "file/state",
-                                   std::string("/proc/no-such-folder")}) {
-    SCOPED_TRACE(where);
-    PosixFiles without(TemporaryFiles::Unnamed, where);
-    WriteFile(folder / "one.ico", old);
-    ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
-    EXPECT_EQ(without.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()),
-              WriteOutcome::NoSaveRecord);
-    EXPECT_EQ(ReadFile(folder / "two.ico"), old);
-    ::unlink((folder / "two.ico").c_str());
-    EXPECT_EQ(without.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::Written);
-    EXPECT_EQ(ReadFile(folder / "one.ico"), icon);
+// The superuser's rule for sticky folders, for every folder: a final link
+// is followed only when it is this user's or the superuser's, so that one
+// planted by someone else leads nowhere.
+TEST_F(RecordTest, ALinkOfAnotherUserIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to make a link of another user";
+  const std::string notes = home / "notes.txt", link = folder / "x.ico";
+  WriteFile(notes, std::string("my notes"));
+  struct Case {
+    uid_t owner;
+    WriteOutcome outcome;
+  };
+  for (const Case& c : {Case{65534, WriteOutcome::NotPermitted}, Case{0, WriteOutcome::Written}}) {
+    SCOPED_TRACE(c.owner);
+    WriteFile(notes, std::string("my notes"));
+    ASSERT_EQ(::symlink(notes.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), c.owner, c.owner), 0);
+    EXPECT_EQ(files.WriteWholeFile(folder / "x.ico", icon.data(), icon.size()), c.outcome);
+    const Bytes mine{'m', 'y', ' ', 'n', 'o', 't', 'e', 's'};
+    EXPECT_EQ(ReadFile(notes), c.outcome == WriteOutcome::Written ? icon : mine);
+    struct stat st {};
+    EXPECT_TRUE(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    ::unlink(link.c_str());
   }
+}
+
+// The state folder is made only inside a folder of this user's own: run by
+// the superuser with another user's $HOME, the editor leaves that home as
+// it was and refuses the in-place route. A file the user may not write is
+// refused before any record is made, by the superuser too.
+TEST_F(RecordTest, NothingIsMadeInAHomeOfAnotherUserNorForAFileNotToBeWritten) {
+  const std::string theirs = home / "theirs";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  }
+  // An ordinary user meets a folder of the superuser's.
+  const std::string other = root ? theirs : std::string("/tmp");
+  WriteFile(folder / "one.ico", old);
+  ASSERT_EQ(::link((folder / "one.ico").c_str(), (folder / "two.ico").c_str()), 0);
+  const std::string made = other + "/.local-" + std::to_string(::getpid());
+  PosixFiles visiting(TemporaryFiles::Unnamed, made + "/state/tesselyn");
+  EXPECT_EQ(visiting.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()),
+            WriteOutcome::NoSaveRecord);
+  EXPECT_FALSE(Exists(made)) << "nothing is made there";
+  EXPECT_EQ(ReadFile(folder / "two.ico"), old);
+
+  ASSERT_EQ(::chmod((folder / "one.ico").c_str(), 0444), 0);
+  EXPECT_EQ(files.WriteWholeFile(folder / "one.ico", icon.data(), icon.size()), WriteOutcome::NotPermitted);
+  EXPECT_FALSE(Exists(state)) << "no record was begun";
+  EXPECT_EQ(ReadFile(folder / "two.ico"), old);
 }
 
 }  // namespace

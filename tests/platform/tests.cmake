@@ -41,6 +41,15 @@ if(TARGET tesselyn_platform_sdl)
       add_test(NAME window_undo COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_undo_test.py
                                         --program $<TARGET_FILE:tesselyn> --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico)
       set_tests_properties(window_undo PROPERTIES LABELS window TIMEOUT 60)
+      find_program(TESSELYN_XCLIP xclip)
+      if(TESSELYN_XCLIP)
+        add_test(NAME window_tools COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_tools_test.py
+                                           --program $<TARGET_FILE:tesselyn> --replay $<TARGET_FILE:replay_session>
+                                           --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico)
+        set_tests_properties(window_tools PROPERTIES LABELS window TIMEOUT 90)
+      else()
+        message(STATUS "xclip not found: the window's tools and clipboard test is left out")
+      endif()
     endif()
   endif()
 endif()

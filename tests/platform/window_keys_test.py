@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The keypad without NumLock and Alt chords in the real SDL2 window under
-Xvfb, typed with xdotool: each must reach the editor as one extended key.
+"""The keypad without NumLock, Alt chords and the function keys with
+modifiers in the real SDL2 window under Xvfb, typed with xdotool: each must
+reach the editor as one extended key.
 
   window_keys_test.py --probe PATH
 """
@@ -21,6 +22,10 @@ NUMLOCK_OFF = [
 ]
 ALT = [("alt+r", "0 19"), ("alt+q", "0 16"), ("alt+m", "0 50"), ("alt+1", "0 120"), ("alt+7", "0 126"),
        ("alt+0", "0 129"), ("alt+F2", "0 60")]
+# The picture commands' keys held with a modifier are keys of their own, as
+# a PC gives them, so that Alt+F4 on a bare X server flips nothing.
+FUNCTION_KEYS = [("F3", "0 61"), ("shift+F3", "0 86"), ("ctrl+F5", "0 98"), ("alt+F4", "0 107"),
+                 ("alt+F10", "0 113"), ("F10", "0 68")]
 
 
 def expect_keys(server, probe, table):
@@ -43,7 +48,12 @@ def main():
         server.xdotool("windowfocus", "--sync", wid)
         # Interleaved with plain keys, so a dropped chord text cannot take
         # the next key's with it.
-        expect_keys(server, probe, NUMLOCK_OFF + ALT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
+        function_keys = FUNCTION_KEYS
+        if args.probe.endswith(".exe"):
+            # Windows keeps Alt+F4 for closing the window, before any program sees it.
+            function_keys = [k for k in FUNCTION_KEYS if k[0] != "alt+F4"]
+        expect_keys(server, probe,
+                    NUMLOCK_OFF + ALT + function_keys + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
         probe.quiet(0.3)  # and nothing twice
     except Failure as e:
         print("FAIL:", e)

@@ -4,21 +4,13 @@
 // what the replace keeps of the old file.
 #include "platform/windows_files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstdlib>
 #include <limits>
 #include <string>
 
-#include "platform/save_record.h"
-#include "platform/windows_io.h"
+#include "platform/windows_api.h"
 #include "support/file_fixture.h"
 
 namespace {
@@ -67,31 +59,6 @@ TEST(NamesADeviceTest, ReservedNamesInAnyFolderAndTheDeviceNamespace) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(NamesADevice(c.path), c.device) << std::string(c.path, c.path + wcslen(c.path));
-}
-
-TEST_F(WindowsFilesTest, ReadsPastTheEndGiveZeros) {
-  WriteFile(folder / "ten", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  int h = files.OpenForReading(folder / "ten");
-  ASSERT_GE(h, 0);
-  EXPECT_EQ(files.Length(h), 10);
-  struct Case {
-    int64_t offset;
-    Bytes expected;
-  };
-  const Case cases[] = {
-      {0, {1, 2, 3, 4}},       {8, {9, 10, 0, 0}}, {10, {0, 0, 0, 0}},
-      {1 << 24, {0, 0, 0, 0}}, {-1, {0, 0, 0, 0}}, {std::numeric_limits<int64_t>::max() - 1, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    Bytes out(4, 0xEE);
-    files.ReadAt(h, c.offset, out.data(), out.size());
-    EXPECT_EQ(out, c.expected) << c.offset;
-  }
-  files.Close(h);
-  Bytes out(2, 0xEE);
-  files.ReadAt(h, 0, out.data(), out.size());
-  EXPECT_EQ(out, (Bytes{0, 0})) << "a closed handle reads zeros";
-  files.Close(h);
 }
 
 TEST_F(WindowsFilesTest, KindsOfNameAndWhatOpensForReading) {
@@ -147,7 +114,7 @@ TEST_F(WindowsFilesTest, EveryHardLinkSeesTheNewBytes) {
 // still be written where it is; the save's record goes with it.
 TEST_F(WindowsFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
   TempFolder state;
-  WindowsFiles recorded(HostPath(state.path()));
+  WindowsFiles recorded(state.path());
   const std::string name = folder / "open.ico";
   WriteFile(name, std::string("old"));
   HANDLE held = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -160,51 +127,12 @@ TEST_F(WindowsFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
 
   // Where no record can be kept, such a file is refused untouched.
   WriteFile(folder / "not-a-folder", std::string("x"));
-  WindowsFiles unrecorded(HostPath(folder / "not-a-folder\\state"));
+  WindowsFiles unrecorded(folder / "not-a-folder\\state");
   held = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_EQ(unrecorded.WriteWholeFile(name, Bytes(5, 1).data(), 5), WriteOutcome::NoSaveRecord);
   ::CloseHandle(held);
   EXPECT_EQ(ReadFile(name), icon);
-}
-
-// A save killed while it wrote in place left a torn file and its record:
-// the record finishes it, unless the file has been replaced since.
-TEST_F(WindowsFilesTest, RecordsOfKilledSavesFinishThem) {
-  TempFolder state;
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
-  PROCESS_INFORMATION ended{};
-  wchar_t command[] = L"cmd.exe /c exit";
-  ASSERT_TRUE(::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                               &start, &ended));
-  ::WaitForSingleObject(ended.hProcess, 10000);
-  const std::string torn = folder / "torn.ico", replaced = folder / "replaced.ico";
-  for (const std::string& name : {torn, replaced}) {
-    WriteFile(name, Bytes(2000, 0x33));
-    HANDLE h = Hold(name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    SaveRecord record;
-    ASSERT_TRUE(IdentityOf(h, record.device, record.inode, record.born));
-    ::CloseHandle(h);
-    record.path = Utf8From(HostPath(name));
-    record.bytes = icon;
-    const std::string letters = name == torn ? "abcdef" : "ghijkl";
-    WriteFile(state / ("save-" + std::to_string(ended.dwProcessId) + "-" + letters),
-              EncodeSaveRecord(record));
-  }
-  ::DeleteFileW(HostPath(replaced).c_str());
-  WriteFile(replaced, std::string("a newer file"));
-  // And one torn while it was written, which never touched its file.
-  WriteFile(state / ("save-" + std::to_string(ended.dwProcessId) + "-mnopqr"), std::string("TESSAVE1"));
-  ::CloseHandle(ended.hThread);
-  ::CloseHandle(ended.hProcess);
-
-  WindowsFiles recorded(HostPath(state.path()));
-  EXPECT_EQ(recorded.FinishInterruptedSaves(), 1);
-  EXPECT_EQ(ReadFile(torn), icon);
-  EXPECT_EQ(ReadFile(replaced), Bytes({'a', ' ', 'n', 'e', 'w', 'e', 'r', ' ', 'f', 'i', 'l', 'e'}));
-  EXPECT_TRUE(Listing(state.path()).empty()) << "every record is gone";
 }
 
 TEST_F(WindowsFilesTest, RefusedSavesLeaveTheOldFileAsItWas) {

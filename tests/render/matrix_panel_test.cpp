@@ -92,6 +92,28 @@ TEST_F(MatrixTest, ATransparentCellShowsTheSameCheckerboardFromRedrawAndFromPain
   EXPECT_EQ(screen.At(a.x - 1, a.y + 2), 4) << "the tile fill stays in its cell";
 }
 
+// The checker is written straight into a transparent cell; the design's tile
+// fill from the cell's centre must give the same pixels, for every cell and
+// both outlines, among neighbours of either kind.
+TEST_F(MatrixTest, ATransparentCellIsWhatTheTileFillFromItsCentreMakes) {
+  for (int outline : {0, 15}) {
+    for (int x = 0; x < 32; ++x)
+      for (int y = 0; y < 32; ++y) rig.ed.icon.cell[size_t(x)][size_t(y)] = (x + y) % 3 == 0 ? 6 : -1;
+    DrawMatrixPanel(rig.ed);
+    Raster byFill = screen;
+    for (int x = 0; x < 32; ++x)
+      for (int y = 0; y < 32; ++y) {
+        if (rig.ed.icon.cell[size_t(x)][size_t(y)] >= 0) continue;
+        DrawCell(rig.ed, x, y, outline);
+        PixelPoint a = Px(x, y), b = Px(x + 1, y + 1);
+        RasterFillBox(byFill, a.x, a.y, b.x, b.y, outline == 0 ? 15 : 0);
+        RasterBox(byFill, a.x, a.y, b.x, b.y, outline, 0xFFFF);
+        RasterTileFill(byFill, Px(x + 0.5, y + 0.5).x, Px(x + 0.5, y + 0.5).y, outline);
+      }
+    ASSERT_TRUE(screen.pixels == byFill.pixels) << "outline " << outline;
+  }
+}
+
 TEST_F(MatrixTest, DrawCellPaintsAColouredCellWithTheGivenOutline) {
   rig.ed.icon.cell[3][3] = 9;
   DrawCell(rig.ed, 3, 3, 15);

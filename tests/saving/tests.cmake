@@ -11,4 +11,10 @@ if(Python3_Interpreter_FOUND)
                                          --tool $<TARGET_FILE:save_tool> --case ${case})
     set_tests_properties(saving.${case} PROPERTIES LABELS saving SKIP_RETURN_CODE 77 TIMEOUT 300)
   endforeach()
+  # The record never overwrites anyone's work: one case per finding.
+  foreach(case rewritten inode-reused links hung-mount moved foreign-home unfinishable messages)
+    add_test(NAME saving.record-${case} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/record_findings_test.py
+                                                --tool $<TARGET_FILE:save_tool> --case ${case})
+    set_tests_properties(saving.record-${case} PROPERTIES LABELS saving SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
 endif()

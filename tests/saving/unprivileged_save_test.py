@@ -61,6 +61,13 @@ class Checks:
             print("FAIL:", what)
         return condition
 
+    def outcome(self, status):
+        """The exit status: 1 after any failed check, else the case's own."""
+        if self.failures:
+            print("%d checks failed" % len(self.failures))
+            return 1
+        return status
+
 
 class World:
     def __init__(self, tool, checks):
@@ -106,6 +113,10 @@ class World:
     def records(self):
         folder = os.path.join(self.state, "tesselyn")
         return [n for n in os.listdir(folder) if n.startswith("save-")] if os.path.isdir(folder) else []
+
+    def recovered(self):
+        folder = os.path.join(self.state, "tesselyn", "recovered")
+        return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
     def start(self, env=None):
         """Starts as the editor does, as nobody: the start's alert."""
@@ -380,6 +391,8 @@ def case_injected_kills(world, checks, before):
         label = "%s, %s" % (route, mode)
 
         def fresh(index):
+            # Each run meets the state folder as the traced one did: not made yet.
+            shutil.rmtree(os.path.join(world.state, "tesselyn"), ignore_errors=True)
             d, name = kill_folder(world, "inject-%s-%s-%d" % (mode, route.replace(" ", "-"), index),
                                   "rename" if route == "new file" else route)
             if route == "new file":
@@ -415,6 +428,8 @@ def case_injected_kills(world, checks, before):
             checks.expect(not notice or now == new, "%s: killed at %s #%d, the notice without the new file"
                           % (label, call, when))
             checks.expect(world.records() == [], "%s: killed at %s #%d, a record is left" % (label, call, when))
+            checks.expect(world.recovered() == [], "%s: killed at %s #%d, the record did not know its torn file: %r"
+                          % (label, call, when, world.recovered()))
         kills = len(names) - first - missed
         print("%s: %d kills at the save's system calls, %d left a torn file, %d finished at the next start"
               % (label, kills, torn, finished))
@@ -673,10 +688,7 @@ def main():
             case_kills(world, checks, args.kills)
     finally:
         world.close()
-    if checks.failures:
-        print("%d checks failed" % len(checks.failures))
-        return 1
-    return status
+    return checks.outcome(status)
 
 
 if __name__ == "__main__":

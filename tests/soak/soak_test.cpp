@@ -135,6 +135,19 @@ class Soak {
         "x",
         "\x01",
         CloseRequestKey,
+        // The tools, and the selection's clipboard keys.
+        "p",
+        "l",
+        "u",
+        "U",
+        "O",
+        "f",
+        "w",
+        "m",
+        "m",
+        "\x03",
+        "\x18",
+        "\x16",
         // Undo, redo and the picture commands, often enough to walk the
         // history both ways.
         "\x1a",

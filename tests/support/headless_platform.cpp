@@ -19,6 +19,7 @@ Platform HeadlessPlatform::Services() {
   p.tone = this;
   p.files = &files;
   p.process = this;
+  p.clipboard = this;
   return p;
 }
 

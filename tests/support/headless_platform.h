@@ -15,7 +15,8 @@ class HeadlessPlatform : public Display,
                          public Keyboard,
                          public Clock,
                          public Tone,
-                         public Process {
+                         public Process,
+                         public Clipboard {
  public:
   HeadlessPlatform();
   // The services to put into Editor::io.
@@ -43,6 +44,13 @@ class HeadlessPlatform : public Display,
   double SecondsSinceMidnight() override { return time; }
   void PlayTone(double hertz, double seconds) override { tones.push_back({hertz, seconds}); }
   std::string CommandTail() override { return commandTail; }
+  // Clipboard
+  bool PutText(const std::string& text) override {
+    if (clipboardRefuses) return false;
+    clipboard = {text, {}};
+    return true;
+  }
+  ClipboardContents Contents() override { return clipboard; }
 
   // Scripting. Mouse polls are taken from the queue; when it is empty the
   // last reading repeats.
@@ -88,5 +96,7 @@ class HeadlessPlatform : public Display,
   };
   std::vector<ToneCall> tones;
   std::string commandTail;
+  ClipboardContents clipboard;
+  bool clipboardRefuses = false;
   HostFiles files;
 };

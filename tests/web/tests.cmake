@@ -65,6 +65,9 @@ else()
   else()
     message(STATUS "No ${checked_site}: never_waits.txt is not checked (scripts/build-web.sh builds it)")
   endif()
+  add_test(NAME web_tools COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_tools_test.js --site ${web_site}
+                                  --replay $<TARGET_FILE:replay_session>)
+  set_tests_properties(web_tools PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
   add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
                                  --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)

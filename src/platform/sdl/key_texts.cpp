@@ -124,7 +124,9 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
     std::string chord = ChordText(char(key), ctrl, alt, (modifiers & KMOD_SHIFT) != 0);
     if (!chord.empty()) return chord;
   }
-  return NamedKeyText(NamedKeyOfSdl(key, modifiers), helpKeyBound);
+  const NamedKey named = NamedKeyOfSdl(key, modifiers);
+  std::string modified = ModifiedFunctionKeyText(named, (modifiers & KMOD_SHIFT) != 0, ctrl, alt);
+  return modified.empty() ? NamedKeyText(named, helpKeyBound) : modified;
 }
 
 std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {

@@ -136,6 +136,7 @@ Platform SdlPlatform::Services() {
   p.tone = this;
   p.files = &files_;
   p.process = this;
+  p.clipboard = this;
   return p;
 }
 
@@ -345,7 +346,9 @@ MouseReading SdlPlatform::ReadMouse() {
     }
   }
   const ScreenPoint p = MouseOnScreen();
-  return readings_.Take(p.x, p.y);
+  MouseReading reading = readings_.Take(p.x, p.y);
+  reading.shift = videoStarted_ && (SDL_GetModState() & KMOD_SHIFT) != 0;
+  return reading;
 }
 
 void SdlPlatform::SetHorizontalRange(int minimum, int maximum) {
@@ -384,6 +387,22 @@ std::string SdlPlatform::WaitKey() {
   std::string key = *it;
   keys_.erase(it);
   return key;
+}
+
+// ---- Clipboard
+
+bool SdlPlatform::PutText(const std::string& text) {
+  return videoStarted_ && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+ClipboardContents SdlPlatform::Contents() {
+  ClipboardContents contents;
+  if (!videoStarted_ || !SDL_HasClipboardText()) return contents;
+  if (char* text = SDL_GetClipboardText()) {
+    contents.text = text;
+    SDL_free(text);
+  }
+  return contents;
 }
 
 // ---- Tone

@@ -21,7 +21,12 @@ union SDL_Event;
 // and dummy drivers do not, unless SDL_VIDEODRIVER asked for them. Open.
 bool VideoDriverShowsWindows(const std::string& driver, const char* requested);
 
-class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public Tone, public Process {
+class SdlPlatform : public DisplayState,
+                    public Mouse,
+                    public Keyboard,
+                    public Tone,
+                    public Process,
+                    public Clipboard {
  public:
   // Keeps the arguments for the command tail; opens nothing yet.
   SdlPlatform(int argc, char** argv);
@@ -53,6 +58,9 @@ class SdlPlatform : public DisplayState, public Mouse, public Keyboard, public T
   void PlayTone(double hertz, double seconds) override;
   // Process
   std::string CommandTail() override { return commandTail_; }
+  // Clipboard: SDL's text clipboard (the X selection CLIPBOARD).
+  bool PutText(const std::string& text) override;
+  ClipboardContents Contents() override;
 
  private:
   void HandleEvent(const SDL_Event& event);

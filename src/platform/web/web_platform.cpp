@@ -12,6 +12,8 @@ namespace {
 
 // Keys the editor has not read yet; beyond this a held key stops piling up.
 constexpr size_t MaxQueuedKeys = 256;
+// A pasted picture file past the size of the largest picture file a load reads.
+constexpr int LargestPaste = 16 << 20;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ void tess_put_box(const void* rgba, int x, int y, int w, int h);
 void tess_set_title(const char* text, int length);
 void tess_set_file_name(const char* name, int length);
 void tess_tone(double hertz, double seconds);
+int tess_put_clipboard(const char* text, int length);
 }
 
 namespace {
@@ -54,6 +57,21 @@ EMSCRIPTEN_KEEPALIVE int tess_type_entry(WebPlatform* self, int command, const c
   return self->TypeEntry(char(command), std::string(name, size_t(std::max(count, 0))), enter != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void tess_clipboard_key(WebPlatform* self, int code) { self->ClipboardKey(char(code)); }
+
+// kind 0: text (UTF-8), 1: a picture file's bytes.
+EMSCRIPTEN_KEEPALIVE void tess_paste(WebPlatform* self, int kind, const uint8_t* data, int count) {
+  ClipboardContents contents;
+  if (count > 0 && count <= LargestPaste) {
+    if (kind == 0)
+      contents.text.assign(reinterpret_cast<const char*>(data), size_t(count));
+    else
+      contents.picture.assign(data, data + count);
+  }
+  self->Pasted(std::move(contents));
+  self->ClipboardKey(PasteKey[0]);
+}
+
 }  // extern "C"
 
 WebPlatform::WebPlatform(const std::string& commandTail)
@@ -72,6 +90,7 @@ Platform WebPlatform::Services() {
   p.tone = this;
   p.files = &files_;
   p.process = this;
+  p.clipboard = this;
   return p;
 }
 
@@ -124,6 +143,7 @@ void WebPlatform::PointerMoved(int x, int y) {
 
 void WebPlatform::PointerButtons(int buttons, int x, int y) {
   PointerMoved(x, y);
+  shift_ = (buttons & 4) != 0;
   for (int bit : {1, 2}) {
     const bool down = (buttons & bit) != 0;
     if (down == ((held_ & bit) != 0)) continue;
@@ -172,7 +192,9 @@ MouseReading WebPlatform::ReadMouse() {
     while (!readings_.WouldChange(mouseX_, mouseY_) && keys_.empty()) tess_wait_event();
     restingInLoop_ = false;
   }
-  return readings_.Take(mouseX_, mouseY_);
+  MouseReading reading = readings_.Take(mouseX_, mouseY_);
+  reading.shift = shift_;
+  return reading;
 }
 
 void WebPlatform::SetHorizontalRange(int minimum, int maximum) {
@@ -204,6 +226,12 @@ std::string WebPlatform::WaitKey() {
     if (held_ & bit) readings_.latch.Press(bit);
   return key;
 }
+
+// ---- Clipboard
+
+bool WebPlatform::PutText(const std::string& text) { return tess_put_clipboard(text.data(), int(text.size())) != 0; }
+
+void WebPlatform::ClipboardKey(char code) { QueueKey(std::string(1, code)); }
 
 // ---- Tone
 

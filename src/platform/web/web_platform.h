@@ -18,7 +18,12 @@
 #include "platform/posix_files.h"
 #include "platform/web/web_files.h"
 
-class WebPlatform : public DisplayState, public Mouse, public Keyboard, public Tone, public Process {
+class WebPlatform : public DisplayState,
+                    public Mouse,
+                    public Keyboard,
+                    public Tone,
+                    public Process,
+                    public Clipboard {
  public:
   // Hooks the page's canvas, pointer and key events to this object.
   explicit WebPlatform(const std::string& commandTail);
@@ -47,11 +52,21 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
   void PlayTone(double hertz, double seconds) override;
   // Process
   std::string CommandTail() override { return commandTail_; }
+  // Clipboard: the page's copy and cut events take the text (and a PNG made
+  // from it, through the Clipboard API where the browser allows); its paste
+  // event hands over text or a picture file.
+  bool PutText(const std::string& text) override;
+  ClipboardContents Contents() override { return pasted_; }
 
   // From the page's event handlers. Positions are screen pixels.
   void PointerMoved(int x, int y);
-  // Buttons as a mask (bit 0 left, bit 1 right) of all those down now.
+  // Buttons as a mask (bit 0 left, bit 1 right) of all those down now;
+  // bit 2 says Shift is held.
   void PointerButtons(int buttons, int x, int y);
+  // Ctrl+C, Ctrl+X or Ctrl+V (codes 3, 24, 22), from the page's copy, cut
+  // and paste events; a paste first leaves what the clipboard held.
+  void ClipboardKey(char code);
+  void Pasted(ClipboardContents contents) { pasted_ = std::move(contents); }
   // True when the key is the editor's (the page then keeps the browser's
   // own action from it).
   bool KeyPressed(const DomKey& key);
@@ -85,6 +100,8 @@ class WebPlatform : public DisplayState, public Mouse, public Keyboard, public T
 
   int mouseX_ = 0, mouseY_ = 0;
   int held_ = 0;                // the buttons down now
+  bool shift_ = false;          // at the last pointer event
+  ClipboardContents pasted_;
   bool waitingKey_ = false;     // inside WaitKey: clicks do not count
   bool restingInLoop_ = false;  // inside ReadMouse's wait for an event
   std::function<int()> entryStart_;

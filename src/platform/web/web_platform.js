@@ -55,7 +55,7 @@ mergeInto(LibraryManager.library, {
     t.touchButton = 1;
     const pointer = (e) => {
       const [x, y] = point(e);
-      Module._tess_pointer(self, buttons(e), x, y);
+      Module._tess_pointer(self, buttons(e) | (e.shiftKey ? 4 : 0), x, y);
       wake();
     };
     on(canvas, 'pointerdown', (e) => {
@@ -94,8 +94,12 @@ mergeInto(LibraryManager.library, {
         ['F11', 'F12', 'BrowserBack', 'BrowserForward'].includes(e.key) ||
         ((e.ctrlKey || e.metaKey) && !e.altKey && ['r', 'f', 'p', 'R', 'F', 'P'].includes(e.key)) ||
         (e.altKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight'));
+    // Ctrl+C, Ctrl+X and Ctrl+V come to the editor as the copy, cut and
+    // paste events the browser fires for them, which reach the clipboard.
+    const clipboardKey = (e) =>
+        (e.ctrlKey || e.metaKey) && !e.altKey && ['c', 'x', 'v'].includes(e.key.toLowerCase());
     on(canvas, 'keydown', (e) => {
-      if (browserKey(e)) return;
+      if (browserKey(e) || clipboardKey(e)) return;
       startAudio();
       stringToUTF8(e.key || '', keyName, 32);
       stringToUTF8(e.code || '', keyCode, 32);
@@ -106,6 +110,44 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     });
+    // The editor takes the key at once: the browser runs the resumed C++ (a
+    // microtask) before the event goes on to the window, where the text it
+    // copied joins the event.
+    const editorFocused = () => document.activeElement === canvas;
+    const copyOrCut = (code) => (e) => {
+      if (!editorFocused()) return;
+      e.preventDefault();
+      t.copied = null;
+      Module._tess_clipboard_key(self, code);
+      wake();
+    };
+    const copied = (e) => {
+      if (t.copied !== null && t.copied !== undefined && e.clipboardData)
+        e.clipboardData.setData('text/plain', t.copied);
+      t.copied = null;
+    };
+    on(document, 'copy', copyOrCut(3), true);
+    on(document, 'cut', copyOrCut(24), true);
+    on(window, 'copy', copied);
+    on(window, 'cut', copied);
+    const pasted = (kind, bytes) => {
+      if (!t.self) return;
+      const at = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, at);
+      Module._tess_paste(t.self, kind, at, bytes.length);
+      _free(at);
+      wake();
+    };
+    on(document, 'paste', (e) => {
+      if (!editorFocused() || !e.clipboardData) return;
+      e.preventDefault();
+      const text = e.clipboardData.getData('text/plain');
+      const picture = Array.from(e.clipboardData.files || []).find((f) => f.type.startsWith('image/'));
+      if (picture && !/^\s*Tesselyn /.test(text))
+        picture.arrayBuffer().then((b) => pasted(1, new Uint8Array(b)), () => pasted(0, new Uint8Array(0)));
+      else
+        pasted(0, new TextEncoder().encode(text));
+    }, true);
     // The page's folder list and its disk buttons: types a Load or Save
     // entry holding the name (Latin-1 codes), and Enter if asked, when the
     // editor rests in its main loop with nothing half done. Returns the key
@@ -172,6 +214,48 @@ mergeInto(LibraryManager.library, {
     let text = '';
     for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[name + i]);
     if (Module.tess) Module.tess.fileName = text;
+  },
+
+  // The text for the copy event in progress, and where the browser takes
+  // pictures, the text and a PNG of it through the Clipboard API.
+  tess_put_clipboard__deps: ['$tesselynClipboardPng'],
+  tess_put_clipboard: function(text, length) {
+    const t = Module.tess;
+    const s = UTF8ToString(text, length);
+    t.copied = s;
+    if (navigator.clipboard && navigator.clipboard.write && window.ClipboardItem) {
+      const item = {'text/plain': new Blob([s], {type: 'text/plain'}), 'image/png': tesselynClipboardPng(s)};
+      try {
+        navigator.clipboard.write([new ClipboardItem(item)]).catch(() => {});
+      } catch (e) {
+      }
+    }
+    return 1;
+  },
+
+  // The clipboard's text form as a PNG of its cells, one pixel each.
+  $tesselynClipboardPng: function(text) {
+    return new Promise((resolve, reject) => {
+      const lines = text.trim().split('\n');
+      const size = /^Tesselyn (\d+) x (\d+)$/.exec(lines[0]);
+      const levels = lines[lines.length - 1].split(' ');
+      const canvas = document.createElement('canvas');
+      canvas.width = +size[1];
+      canvas.height = +size[2];
+      const ctx = canvas.getContext('2d');
+      const image = ctx.createImageData(canvas.width, canvas.height);
+      for (let y = 0; y < canvas.height; ++y)
+        for (let x = 0; x < canvas.width; ++x) {
+          const c = lines[1 + y][x];
+          if (c === '.') continue;
+          const level = levels[parseInt(c, 16)];
+          image.data.set(
+              [0, 2, 4].map((k) => parseInt(level.substr(k, 2), 16)).concat([255]),
+              (y * canvas.width + x) * 4);
+        }
+      ctx.putImageData(image, 0, 0);
+      canvas.toBlob((blob) => blob ? resolve(blob) : reject(new Error('no PNG')), 'image/png');
+    });
   },
 
   tess_tone: function(hertz, seconds) {

@@ -7,6 +7,7 @@
 #include "model/editor.h"
 #include "platform/sdl/parent_console.h"
 #include "platform/sdl/sdl_platform.h"
+#include "system/sdl/export_command.h"
 #ifdef _WIN32
 // Windows starts the program through SDL2main, which calls this main.
 #include <SDL_main.h>
@@ -28,10 +29,15 @@ const char* const Usage =
     "separate folders with \"\\\" or \"/\" and may hold blanks.\n"
     "\n"
     "Keys: Ctrl+L load, Ctrl+S save, R G B then digits, + or - set a colour\n"
-    "level, F1 help, Esc quit.\n"
+    "level, F1 help, Esc quit. Ctrl+E exports every size (.ico .cur .icns\n"
+    "NAME@8x.png, FOLDER/ for favicons); without a window: tesselyn export.\n"
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
     "cell left, right, up, down.\n"
+    "Tools: P pencil, L line, U box, O ellipse (Shift+U, Shift+O filled), F fill,\n"
+    "W colour swap, M select, X mirror. Selection: Ctrl+A all, Ctrl+C copy,\n"
+    "Ctrl+X cut, Ctrl+V paste, Delete clear, Enter put down, Esc drop, F3-F10\n"
+    "turn it. In the help page, PgDn lists them all.\n"
     "\n"
 #ifdef _WIN32
     "The manual: README.md, beside tesselyn.exe\n";
@@ -71,6 +77,7 @@ bool AnswerOption(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
   int status = 0;
   if (AnswerOption(argc, argv, status)) return status;
   SdlPlatform platform(argc, argv);

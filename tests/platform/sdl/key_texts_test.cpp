@@ -35,6 +35,13 @@ TEST(KeyTextForKeyDown, ControlKeysFromKeyPresses) {
       {"F1 before binding", SDLK_F1, 0, false, Ext(59)},
       {"F2", SDLK_F2, 0, true, Ext(60)},
       {"F10", SDLK_F10, 0, true, Ext(68)},
+      // The picture commands take bare F3..F10 only (Alt+F4 closes windows).
+      {"Shift+F3", SDLK_F3, KMOD_LSHIFT, true, Ext(86)},
+      {"Ctrl+F5", SDLK_F5, KMOD_RCTRL, true, Ext(98)},
+      {"Alt+F4", SDLK_F4, KMOD_LALT, true, Ext(107)},
+      {"Ctrl+Alt+F10", SDLK_F10, KMOD_LCTRL | KMOD_LALT, true, Ext(113)},
+      {"F7 with NumLock", SDLK_F7, KMOD_NUM, true, Ext(65)},
+      {"Shift+F1 is still help", SDLK_F1, KMOD_LSHIFT, true, "\x07"},
       {"F11", SDLK_F11, 0, true, Ext(133)},
       {"F12", SDLK_F12, 0, true, Ext(134)},
       {"Up", SDLK_UP, 0, true, Ext(72)},
