@@ -28,12 +28,17 @@
   window.addEventListener("resize", fit);
   fit();
 
+
   function say(text) {
     note.textContent = text;
     note.hidden = !text;
   }
 
-  const editorRunning = () => !!(Module.tess && Module.tess.self);
+  // The page's Module is made at the end of this script; the system may
+  // hand the page a file before that.
+  const editorRunning = () => !!(window.Module && Module.tess && Module.tess.self);
+  let started = null;
+  const editorStarted = new Promise((resolve) => { started = resolve; });
 
   // What the editor's name entry takes: Latin-1, no blanks or controls, none
   // of / * ? < > | " and no "\" (its folder separator).
@@ -160,8 +165,10 @@
       return;
     }
     const persisted = navigator.storage && navigator.storage.persisted ? await navigator.storage.persisted() : false;
-    storage.textContent = persisted ? "Your files are kept in this browser; it has agreed not to clear them."
-      : "Your files are kept in this browser, which may clear them when it runs short of space.";
+    // A private window cannot be told from a page, so it is named.
+    storage.textContent = (persisted ? "Your files are kept in this browser; it has agreed not to clear them."
+      : "Your files are kept in this browser, which may clear them when it runs short of space.") +
+      " In a private window they go when the window closes.";
   }
   async function askToKeep() {
     if (asked || !kept || !navigator.storage || !navigator.storage.persist) return;
@@ -253,14 +260,13 @@
       typeEntry(screen.keys.save, name, true);
     });
   }
+  store.onDiskWrite((name) => say(`Saved "${name}" on your disk.`));
   // Files the system opens with the installed app.
   if (window.launchQueue) {
     window.launchQueue.setConsumer(async (launch) => {
       if (!launch.files || !launch.files.length) return;
-      for (let tries = 0; tries < 100; tries++) {
-        if (editorRunning() && Module.tess.wake) return openFromDisk(launch.files[0]);
-        await new Promise((r) => setTimeout(r, 100));
-      }
+      await editorStarted;
+      return openFromDisk(launch.files[0]);
     });
   }
 
@@ -269,6 +275,117 @@
     const on = right.getAttribute("aria-pressed") !== "true";
     right.setAttribute("aria-pressed", String(on));
     if (Module.tess) Module.tess.touchButton = on ? 2 : 1;
+  });
+
+  // The editor's keys as buttons (a phone has no keyboard): each sends the
+  // canvas the key event a keyboard would.
+  const codeOf = (key) => (key.length === 1 && /[a-z]/i.test(key) ? "Key" + key.toUpperCase() : key.length === 1 ? "" : key);
+  function sendKey(key, ctrl = false) {
+    if (!editorRunning()) return;
+    const shiftKey = key.length === 1 && key !== key.toLowerCase();
+    canvas.dispatchEvent(new KeyboardEvent("keydown", {key, code: codeOf(key), ctrlKey: ctrl, shiftKey, bubbles: true,
+      cancelable: true}));
+  }
+  const entry = document.getElementById("entry");
+  const entryName = document.getElementById("entry-name");
+  const answer = document.getElementById("answer");
+  let mirror = null;  // what the editor's entry holds, as far as this page has typed it
+  let touched = false;  // typed into the field before the editor's entry said what it starts with
+  function openEntry(command, focus = true) {
+    entry.hidden = false;
+    document.getElementById("entry-prompt").textContent = command === "s" ? "Save as:" : "Load:";
+    entryName.value = "";
+    mirror = null;
+    touched = false;
+    if (focus) entryName.focus();  // in the tap itself, so that a phone's keyboard comes up
+  }
+  // Brings the editor's entry to the field's text: Backspace back to where
+  // they agree, then the rest; characters the editor cannot type are left out.
+  function syncEntry() {
+    // A name takes blanks, but not as its first character.
+    const wanted = Array.from(entryName.value)
+      .filter((ch, i) => typeable(ch.codePointAt(0)) || (ch === " " && i > 0)).join("");
+    if (wanted !== entryName.value) {
+      entryName.value = wanted;
+      say("The editor cannot type that character in a name.");
+    }
+    if (mirror === null) return;
+    let same = 0;
+    while (same < mirror.length && same < wanted.length && mirror[same] === wanted[same]) same++;
+    for (let i = same; i < mirror.length; i++) sendKey("Backspace");
+    for (const ch of wanted.slice(same)) sendKey(ch);
+    mirror = wanted;
+  }
+  entryName.addEventListener("input", () => {
+    touched = true;
+    syncEntry();
+  });
+  entry.addEventListener("submit", (e) => {
+    e.preventDefault();
+    syncEntry();
+    sendKey("Enter");
+    entry.hidden = true;
+    canvas.focus({preventScroll: true});
+  });
+  const cancelEntry = () => {
+    sendKey("Escape");
+    entry.hidden = true;
+  };
+  document.getElementById("entry-cancel").addEventListener("click", cancelEntry);
+  entryName.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") cancelEntry();
+  });
+  for (const button of document.querySelectorAll("#keys button, #answer button")) {
+    button.addEventListener("click", () => {
+      const key = button.dataset.key, ctrl = "ctrl" in button.dataset;
+      sendKey(key, ctrl);
+      if (ctrl && (key === "l" || key === "s")) openEntry(key);
+    });
+  }
+  const showPad = document.getElementById("show-pad");
+  showPad.addEventListener("click", () => {
+    const on = !document.body.classList.contains("pad-shown");
+    document.body.classList.toggle("pad-shown", on);
+    showPad.setAttribute("aria-pressed", String(on));
+  });
+
+  // What the editor shows, in words: the parts that changed go to the live
+  // region; an entry opens the field, a question its Yes and No.
+  const said = document.getElementById("said");
+  const ENTRY = 2, QUESTION = 3, UNSAVED = 8;
+  let words = [];
+  function editorWords(now) {
+    started();  // the editor waits for input: it is ready
+    const changed = now.filter((part, i) => part && part !== words[i]);
+    words = now;
+    if (changed.length) said.textContent = changed.join(" ");
+    answer.hidden = !now[QUESTION];
+    const shown = now[ENTRY] || "";
+    if (!shown) {
+      entry.hidden = true;
+      mirror = null;
+      return;
+    }
+    const text = shown.replace(/^(Save as|Load): /, "");
+    // An entry begun on the canvas (its menu, a keyboard) gets the field
+    // where the buttons are shown; the keyboard's own typing stays on the canvas.
+    if (entry.hidden) {
+      if (getComputedStyle(document.getElementById("pad")).display === "none") return;
+      openEntry(shown.startsWith("Save") ? "s" : "l", false);
+    }
+    if (mirror === null) {
+      mirror = text;
+      if (touched) syncEntry();
+      else entryName.value = text;
+    }
+  }
+
+  // Leaving the page (a reload, F5 with the focus on the page, closing the
+  // tab) asks first while the picture has a change not saved, never else.
+  window.addEventListener("beforeunload", (e) => {
+    if (!editorRunning() || !words[UNSAVED]) return;
+    e.preventDefault();
+    e.returnValue = "";
   });
 
   function cannotStart(why) {
@@ -283,6 +400,8 @@
     failed.hidden = false;
   }
   window.addEventListener("tesselyn-script-failed", () => cannotStart("its program (tesselyn.js) did not load."));
+  // A program that never arrives says so too (the page keeps waiting for it).
+  const slowStart = setTimeout(() => cannotStart("its program has not arrived after 20 seconds: the network is slow or gone."), 20000);
   if (typeof WebAssembly !== "object") cannotStart("this browser does not run WebAssembly.");
 
   if (navigator.serviceWorker && location.protocol !== "file:") {
@@ -297,6 +416,11 @@
     onEditorEnded: () => {
       document.getElementById("ended").hidden = false;
       document.getElementById("restart").focus();
+    },
+    onEditorWords: editorWords,
+    onFirstFrame: () => {
+      clearTimeout(slowStart);
+      document.getElementById("failed").hidden = true;
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

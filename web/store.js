@@ -2,7 +2,8 @@
 // one file at a time, so that tabs saving different files never undo each
 // other's saves. The records are laid out as emscripten's IDBFS laid them
 // out, so that folders kept by earlier versions of the page still open.
-// Every operation ends: with its result, an error, an abort or a time-out.
+// Every operation on the store ends: with its result, an error, an abort or
+// a time-out; one on a disk file waits as long as the browser asks the user.
 "use strict";
 window.TesselynStore = (function () {
   const DATABASE = "/tesselyn", TABLE = "FILE_DATA", VERSION = 21;
@@ -10,11 +11,17 @@ window.TesselynStore = (function () {
   const TEMPORARY = ".tesselyn-";
   const LIMIT_MS = 8000;
   const isFile = (mode) => (mode & 0o170000) === 0o100000;
-  const listeners = [];
+  const listeners = [], diskListeners = [];
   // Folder files that stand for files on disk (File System Access handles):
   // read from and written to the disk instead of IndexedDB.
   const disk = new Map();
-  const channel = window.BroadcastChannel ? new BroadcastChannel("tesselyn-folder") : null;
+  // A browser that blocks cookies refuses the channel (and the store): the
+  // page then goes on without telling other tabs.
+  let channel = null;
+  try {
+    if (window.BroadcastChannel) channel = new BroadcastChannel("tesselyn-folder");
+  } catch (e) {
+  }
 
   // A file of the folder itself, by its full path; temporaries are never one.
   function folderFile(path) {
@@ -48,6 +55,9 @@ window.TesselynStore = (function () {
         clearTimeout(timer);
         const db = request.result;
         db.onversionchange = () => db.close();
+        // Cleared with the site's data while the page is open: the next
+        // transaction opens the store afresh.
+        db.onclose = () => { closed = true; };
         resolve({db});
       };
       request.onerror = (e) => {
@@ -58,11 +68,21 @@ window.TesselynStore = (function () {
     });
   }
 
-  const opened = openDatabase();
+  let opened = openDatabase(), closed = false;
 
   // One transaction: work(table) may return a request whose result is the
-  // value. Resolves {ok, value} or {ok: false, error: name}.
-  function transaction(mode, work) {
+  // value. Resolves {ok, value} or {ok: false, error: name}. A store closed
+  // under the page (its data cleared) is opened again once.
+  async function transaction(mode, work) {
+    let r = await attempt(mode, work);
+    if (!r.ok && (closed || r.error === "InvalidStateError")) {
+      closed = false;
+      opened = openDatabase();
+      r = await attempt(mode, work);
+    }
+    return r;
+  }
+  function attempt(mode, work) {
     return opened.then(({db}) => new Promise((resolve) => {
       if (!db) return resolve({ok: false, error: "Unavailable"});
       let done = false, tx = null, value;
@@ -98,16 +118,14 @@ window.TesselynStore = (function () {
     return state;
   });
 
-  // Ends with the promise's value, or undefined after the time limit.
-  const timed = (promise) => Promise.race([promise, new Promise((r) => setTimeout(r, LIMIT_MS))]);
-
   async function readDisk(link) {
     if (link.fresh) {
       link.fresh = false;
       return null;
     }
     try {
-      const file = await timed(link.handle.getFile());
+      // No time limit on the disk: the browser may be asking the user.
+      const file = await link.handle.getFile();
       return file ? new Uint8Array(await file.arrayBuffer()) : undefined;
     } catch (e) {
       return undefined;
@@ -119,16 +137,14 @@ window.TesselynStore = (function () {
   async function writeDisk(link, bytes) {
     let writable = null;
     try {
-      writable = await timed(link.handle.createWritable());
-      if (!writable) return "failed";
-      const done = await timed(writable.write(bytes).then(() => writable.close()).then(() => true));
-      if (done) return "written";
+      writable = await link.handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return "written";
     } catch (e) {
       if (writable) writable.abort().catch(() => {});
       return e && e.name === "QuotaExceededError" ? "full" : "failed";
     }
-    writable.abort().catch(() => {});
-    return "failed";
   }
 
   return {
@@ -152,7 +168,11 @@ window.TesselynStore = (function () {
     // "full" or "failed". The old record stays whole unless this one is
     // written.
     async put(path, bytes) {
-      if (disk.has(path)) return writeDisk(disk.get(path), bytes);
+      if (disk.has(path)) {
+        const result = await writeDisk(disk.get(path), bytes);
+        if (result === "written") for (const listener of diskListeners) listener(path.slice(FOLDER.length));
+        return result;
+      }
       const {db} = await ready;
       if (!db) {
         changed();
@@ -186,6 +206,10 @@ window.TesselynStore = (function () {
     },
     onChange(listener) {
       listeners.push(listener);
+    },
+    // Called with the name of each file written back to the disk.
+    onDiskWrite(listener) {
+      diskListeners.push(listener);
     },
     folder: FOLDER,
   };

@@ -22,6 +22,15 @@ function serve() {
       response.end("<!DOCTYPE html><canvas width=640 height=480></canvas>");
       return;
     }
+    // The least a page that shows a picture does: a canvas drawn at once.
+    if (name === "/drawn.html") {
+      response.writeHead(200, {"Content-Type": "text/html"});
+      response.end("<!DOCTYPE html><canvas id=screen width=640 height=480></canvas><script>" +
+        "const g = document.getElementById('screen').getContext('2d');" +
+        "g.putImageData(new ImageData(640, 480), 0, 0); performance.mark('tesselyn-first-frame');" +
+        "window.Module = {tess: {wake: () => {}}};</script>");
+      return;
+    }
     // The least a page that takes the pointer does: a canvas that listens.
     if (name === "/listening.html") {
       response.writeHead(200, {"Content-Type": "text/html"});
@@ -74,15 +83,24 @@ async function resting(page) {
   await page.waitForFunction(() => window.Module && Module.tess && Module.tess.wake !== null, {polling: 5});
 }
 
-async function firstFrames(base, kind) {
-  const times = [];
-  for (let i = 0; i < loads; i++) {
-    const b = await browser(kind);
+async function firstFrame(base, kind, address) {
+  const b = await browser(kind);
+  try {
     const page = await b.newPage();
-    await page.goto(base + "/");
+    await page.goto(base + address);
     await resting(page);
-    times.push(await page.evaluate(() => performance.getEntriesByName("tesselyn-first-frame")[0].startTime));
+    return await page.evaluate(() => performance.getEntriesByName("tesselyn-first-frame")[0].startTime);
+  } finally {
     await b.close();
+  }
+}
+
+// The editor's page and a page that only draws its canvas, by turns.
+async function firstFrames(base, kind) {
+  const times = {editor: [], drawn: []};
+  for (let i = 0; i < loads; i++) {
+    times.editor.push(await firstFrame(base, kind, "/"));
+    if (kind === "chromium") times.drawn.push(await firstFrame(base, kind, "/drawn.html"));
   }
   return times;
 }
@@ -201,7 +219,7 @@ async function main() {
   const rows = [];
   const sum = {raw: 0, gzip: 0, brotli: 0}, program = {raw: 0, gzip: 0, brotli: 0};
   // What the first load of the page fetches.
-  for (const name of ["tesselyn.js", "tesselyn.wasm", "index.html", "screen.js", "page.js", "store.js", "tesselyn.css",
+  for (const name of ["tesselyn.js", "tesselyn.wasm", "index.html", "first-screen.png", "screen.js", "page.js", "store.js", "tesselyn.css",
     "favicon.ico", "manifest.webmanifest"]) {
     const data = fs.readFileSync(path.join(site, name));
     const sizes = {raw: data.length, gzip: zlib.gzipSync(data, {level: 9}).length,
@@ -216,8 +234,9 @@ async function main() {
   const server = await serve();
   const base = "http://127.0.0.1:" + server.address().port;
   try {
-    const frames = await firstFrames(base, "chromium");
-    const firefoxFrames = firefox ? await firstFrames(base, "firefox") : null;
+    const chromiumFrames = await firstFrames(base, "chromium");
+    const frames = chromiumFrames.editor, drawnFrames = chromiumFrames.drawn;
+    const firefoxFrames = firefox ? (await firstFrames(base, "firefox")).editor : null;
     const firefoxVersion = firefox ? require("child_process").execFileSync(firefox, ["--version"]).toString().trim() : "";
     const steps = await paintSteps(base);
     const still = await idle(base, "/static.html");
@@ -247,6 +266,7 @@ ${rows.join("\n")}
 |---|---|---|
 | tesselyn.js + tesselyn.wasm | ${kb(program.raw)} raw, ${kb(program.gzip)} gzip, ${kb(program.brotli)} brotli | under 300 KB raw, 100 KB compressed |
 | Navigation to the first drawn frame (median of ${loads} fresh loads; slowest) | ${median(frames).toFixed(1)} ms; ${Math.max(...frames).toFixed(1)} ms | under 100 ms |
+| The same for a page that only draws its canvas, loaded by turns with the editor; the editor's median over it | ${median(drawnFrames).toFixed(1)} ms; ${ratio(median(frames), median(drawnFrames))} | at most 2 × |
 | The same in ${firefoxVersion || "Firefox"} | ${firefoxFrames ? `${median(firefoxFrames).toFixed(1)} ms; ${Math.max(...firefoxFrames).toFixed(1)} ms` : "not installed"} | under 100 ms |
 | Main-thread time for ${pointer.moves} pointer moves over the canvas (median of 5): the editor; a canvas that only listens | ${ms(pointer.hover)}; ${ms(listening.hover)} (${ratio(pointer.hover, listening.hover)}) | within 1.3 × |
 | The same for a ${pointer.moves}-move painting drag | ${ms(pointer.drag)}; ${ms(listening.drag)} (${ratio(pointer.drag, listening.drag)}) | within 1.3 × |

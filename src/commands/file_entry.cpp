@@ -65,7 +65,9 @@ void BeginFileEntry(Editor& ed, std::string_view mode) {
   if (!s.SelectedChannel.empty()) CatchAllHandler([&] { EraseChannelMarkers(ed, s.SelectedChannel); });
   s.SelectedChannel = "";
   s.EntryText = s.FileName;
-  if (mode == "Save") s.EntryText = SaveNameOffered(s.EntryText);
+  // A disk file the browser opened is saved back under its own name.
+  if (mode == "Save" && !CatchAllHandler(false, [&] { return ed.io.files->WritesBack(s.FileName); }))
+    s.EntryText = SaveNameOffered(s.EntryText);
   CatchAllHandler([&] {
     PromptOnBottomRow(ed, mode == "Save" ? "Save as: " : "Load: ");
     ShowEntryText(ed);

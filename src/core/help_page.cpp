@@ -28,7 +28,7 @@ const std::array<const char*, 19> HelpText = {
     "P.S. - SketchPad serves no useful purpose whatsoever; it's just fun.",
 };
 
-const std::array<const char*, 22> ToolsHelpText = {
+const std::array<const char*, 24> ToolsHelpText = {
     "TOOLS: a key chooses one; its name shows at the right end of the bottom line.",
     " P  pencil: paints the cells it passes. With Shift, a click draws a line from",
     "    the last painted cell.",
@@ -51,6 +51,8 @@ const std::array<const char*, 22> ToolsHelpText = {
     " ",
     "PICTURE (or the selection): F3 flip left-right, F4 top-bottom, F5 rotate",
     "clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one cell left, right, up, down.",
+    "KEYS ALONE: F2 grid, Shift+F2 palette, [ ] colour; arrows (Shift 4), Home, End,",
+    "PgUp, PgDn move a cell cursor; Space and Shift+Space are the buttons there.",
 };
 
 namespace {

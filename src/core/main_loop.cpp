@@ -1,8 +1,8 @@
 #include "core/main_loop.h"
 
-#include "commands/key_commands.h"
 #include "commands/menu_commands.h"
 #include "commands/undo_commands.h"
+#include "core/cell_cursor_keys.h"
 #include "core/help_page.h"
 #include "core/painting.h"
 #include "core/palette_clicks.h"
@@ -40,13 +40,17 @@ Flow LoopPass(Editor& ed) {
     // A key held during a press ends the press's change: it may undo it.
     Flow flow = Flow::Head;
     CatchAllHandler([&] { BeginChange(ed); });
-    CatchAllHandler([&] { flow = HandleKey(ed); });
+    CatchAllHandler([&] { flow = HandleEditorKey(ed); });
     CatchAllHandler([&] { EndChange(ed); });
     if (s.ButtonHeld) CatchAllHandler([&] { BeginChange(ed); });
     return flow;
   }
 
+  const float pointerX = s.PointerX, pointerY = s.PointerY;
   CatchAllHandler([&] { TrackPointer(ed); });
+  const bool newPress = (s.Mouse.LeftButton || s.Mouse.RightButton) && !s.ButtonHeld;
+  if (s.PointerX != pointerX || s.PointerY != pointerY || newPress)
+    CatchAllHandler([&] { PointerTakesOver(ed); });
   CatchAllHandler([&] { UpdateMenuHover(ed); });
 
   if (s.Mouse.LeftButton || s.Mouse.RightButton) {

@@ -13,18 +13,22 @@ namespace {
 
 constexpr size_t QuestionRoom = 79;
 
-std::string OverwriteQuestionText(const std::string& name) {
-  std::string q = name + " exists.  Overwrite it? ";
+// The note, where there is one, says why the file is not the one expected.
+std::string OverwriteQuestionText(const std::string& name, const std::string& note) {
+  std::string q = name + (note.empty() ? " exists" : " " + note) + ".  Overwrite it? ";
   if (q.size() <= QuestionRoom) return q;
-  q = "Overwrite " + name + "? ";
+  const std::string end = note.empty() ? "?" : " (" + note + ")?";
+  q = "Overwrite " + name + end + " ";
   if (q.size() <= QuestionRoom) return q;
-  return "Overwrite ..." + name.substr(name.size() - 65) + "?";
+  return "Overwrite ..." + name.substr(name.size() - (QuestionRoom - 13 - end.size())) + end;
 }
 
 }  // namespace
 
 bool OverwriteQuestion(Editor& ed, const std::string& name) {
-  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(name) + "_");
+  const std::string note =
+      CatchAllHandler(std::string(), [&] { return ed.io.files->ChangedElsewhere(name); });
+  std::optional<std::string> key = AskOnBottomRow(ed, OverwriteQuestionText(name, note) + "_");
   CatchAllHandler([&] { ClearBottomRow(ed); });
   return key && OverwriteAnswerIsYes(*key);
 }

@@ -45,6 +45,11 @@ struct EditorState {
   double PickTime = 0;
   int PickCellX = 0, PickCellY = 0;
   double DragPrevX = 0, DragPrevY = 0;
+  // The keyboard's cell cursor: drawn only from a key's move until the
+  // pointer moves; CursorPressed while a two-point tool waits for its end.
+  bool CursorShown = false;
+  int CursorX = 0, CursorY = 0;
+  bool CursorPressed = false;
   bool ButtonHeld = false;
   bool PointerMoved = false;
   bool PointerVisible = false;
@@ -53,6 +58,8 @@ struct EditorState {
   bool SkipRedrawOnce = false;
   bool HelpRequested = false;
   std::string StatusMessage;
+  std::string AlertText;  // the message of the alert shown, for the page's words
+  std::string Question;   // the one-key question waiting for its answer
   std::string FileName;
   std::string KeyText;
   std::string ProductName = "Tesselyn";

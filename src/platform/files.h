@@ -59,4 +59,12 @@ class Files {
   // of that save; keeps the new bytes of the others. (Opening and writing
   // a file do this for that file, silently; start-up calls it to say so.)
   virtual InterruptedSaves FinishInterruptedSaves() { return {}; }
+  // A few words for the overwrite question when the file is not what this
+  // editor last loaded or saved under that name (the browser's other tabs
+  // share its folder: "changed in another tab"), else "".
+  virtual std::string ChangedElsewhere(const std::string& /*name*/) { return ""; }
+  // True when the name stands for a file outside the editor's folder (a file
+  // on disk that the browser opened), which Save writes back to under the
+  // same name, and so in the same kind.
+  virtual bool WritesBack(const std::string& /*name*/) { return false; }
 };

@@ -35,5 +35,14 @@ inline const std::string CutKey = "\x18";        // Ctrl+X
 inline const std::string PasteKey = "\x16";      // Ctrl+V
 // Ctrl+Shift+Z, which the keyboard's own codes cannot tell from Ctrl+Z.
 inline const std::string CtrlShiftZKey = std::string("\0\xFE", 2);
+// Shift with an arrow or with the blank, which those codes do not tell apart
+// either: the cell cursor's long moves and its right press. Shift+F2 has a
+// code of its own (0 85).
+inline const std::string ShiftUpKey = std::string("\0\xF8", 2);
+inline const std::string ShiftDownKey = std::string("\0\xF9", 2);
+inline const std::string ShiftLeftKey = std::string("\0\xFA", 2);
+inline const std::string ShiftRightKey = std::string("\0\xFB", 2);
+inline const std::string ShiftBlankKey = std::string("\0\xFD", 2);
+constexpr int ShiftF2ScanCode = 85;
 // Delivered as a key when the user asks the window to close; never typed.
 inline const std::string CloseRequestKey = std::string("\0\xFF", 2);

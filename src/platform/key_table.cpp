@@ -58,7 +58,29 @@ char BaseOfDomCode(const std::string& code) {
 
 }  // namespace
 
-std::string NamedKeyText(NamedKey key, bool helpKeyBound) {
+namespace {
+
+std::string ShiftedText(NamedKey key) {
+  switch (key) {
+    case NamedKey::Up:
+      return ShiftUpKey;
+    case NamedKey::Down:
+      return ShiftDownKey;
+    case NamedKey::Left:
+      return ShiftLeftKey;
+    case NamedKey::Right:
+      return ShiftRightKey;
+    case NamedKey::F2:
+      return ExtendedKey(ShiftF2ScanCode);
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string NamedKeyText(NamedKey key, bool helpKeyBound, bool shift) {
+  if (shift && !ShiftedText(key).empty()) return ShiftedText(key);
   switch (key) {
     case NamedKey::None:
       return "";
@@ -148,7 +170,8 @@ std::string KeyTextForDomKey(const DomKey& k, bool helpKeyBound) {
   NamedKey named = NamedKeyFromDom(k.key, k.code);
   std::string modified = ModifiedFunctionKeyText(named, k.shift, k.ctrl, k.alt);
   if (!modified.empty()) return modified;
-  if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound);
+  if (named != NamedKey::None) return NamedKeyText(named, helpKeyBound, k.shift && !chord);
+  if (!chord && k.shift && k.character == ' ') return ShiftBlankKey;
   if (!chord && PrintableLatin1(k.character)) return std::string(1, char(k.character));
   return "";
 }

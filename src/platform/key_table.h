@@ -39,8 +39,9 @@ enum class NamedKey {
 };
 
 // Enter 13, Esc 27, Backspace 8, Tab 9; the rest 0 + scan code. F1 reads as
-// 7 once the help key is bound. "" for None.
-std::string NamedKeyText(NamedKey key, bool helpKeyBound);
+// 7 once the help key is bound. Shift changes only the arrows (into
+// ShiftUpKey...) and F2 (0 85). "" for None.
+std::string NamedKeyText(NamedKey key, bool helpKeyBound, bool shift = false);
 
 // F3..F10, the picture commands' keys, held with Shift, Ctrl or Alt: 0 +
 // the scan code a PC gives each (Shift+F3 86.., Ctrl+F3 96.., Alt+F3 106..;
@@ -70,6 +71,6 @@ struct DomKey {
 // the keypad with NumLock off names the key it stands for.
 NamedKey NamedKeyFromDom(const std::string& key, const std::string& code);
 // The key text of a DOM key event, or "" for a key the editor has no text
-// for: printable Latin-1 characters as themselves, chords as ChordText, named
-// keys as NamedKeyText. With Meta held the key belongs to the browser.
+// for: printable Latin-1 characters as themselves (Shift+blank as
+// ShiftBlankKey), chords as ChordText, named keys as NamedKeyText. With Meta held the key belongs to the browser.
 std::string KeyTextForDomKey(const DomKey& key, bool helpKeyBound);

@@ -30,6 +30,11 @@ void LocateOnBottomRow(Editor& ed, int column) { Locate(ed, BottomRow, column); 
 std::optional<std::string> AskOnBottomRow(Editor& ed, std::string_view question) {
   CatchAllHandler([&] { HidePointer(ed); });
   CatchAllHandler([&] { PromptOnBottomRow(ed, question); });
-  return CatchAllHandler(std::optional<std::string>(),
-                         [&] { return std::optional<std::string>(AsciiUpper(ed.io.keyboard->WaitKey())); });
+  // Said in words while it waits (the page's live region).
+  ed.state.Question = std::string(question);
+  std::optional<std::string> answer = CatchAllHandler(std::optional<std::string>(), [&] {
+    return std::optional<std::string>(AsciiUpper(ed.io.keyboard->WaitKey()));
+  });
+  ed.state.Question.clear();
+  return answer;
 }

@@ -4,6 +4,7 @@
 
 #include "model/catch_all.h"
 #include "model/coords.h"
+#include "render/cell_cursor.h"
 #include "render/file_name_display.h"
 #include "render/graphics.h"
 #include "render/menu_panel.h"
@@ -124,6 +125,7 @@ void DrawMatrixPanel(Editor& ed) {
     CatchAllHandler([&] { DrawMatrixContents(ed); });
     CatchAllHandler([&] { DrawHotSpotMarker(ed); });
     CatchAllHandler([&] { DrawSelectionOutline(ed); });
+    CatchAllHandler([&] { DrawCellCursor(ed); });
   } else {
     CatchAllHandler([&] { ShowFileName(ed); });
     ed.gfx.CurrentFg = 15;

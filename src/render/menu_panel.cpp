@@ -101,6 +101,7 @@ void DrawAlertBox(Editor& ed) {
   LineTo(ed, 38.75, 14.875);
   for (LogicalPoint p : {LogicalPoint{38.75, 14}, {41, 14}, {38.75, 14.875}}) Plot(ed, p.x, p.y, 0);
   s.AlertState = 1;
+  s.AlertText = s.StatusMessage;
   s.StatusMessage = "";
 }
 

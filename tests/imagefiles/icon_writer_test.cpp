@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -122,6 +123,59 @@ TEST_F(SaveIconTest, TheQuestionTakesThreeFormsByLength) {
       EXPECT_EQ(question.size(), 79u);
     }
   }
+}
+
+// The files of another tab's browser: each file was changed elsewhere.
+struct ChangedFiles : Files {
+  Files& real;
+  explicit ChangedFiles(Files& f) : real(f) {}
+  int OpenForReading(const std::string& n) override { return real.OpenForReading(n); }
+  int64_t Length(int h) override { return real.Length(h); }
+  void ReadAt(int h, int64_t o, uint8_t* out, size_t c) override { real.ReadAt(h, o, out, c); }
+  void Close(int h) override { real.Close(h); }
+  FileKind KindOf(const std::string& n) override { return real.KindOf(n); }
+  WriteOutcome WriteWholeFile(const std::string& n, const uint8_t* d, size_t c) override {
+    return real.WriteWholeFile(n, d, c);
+  }
+  std::string ChangedElsewhere(const std::string&) override { return "changed in another tab"; }
+};
+
+TEST_F(SaveIconTest, TheQuestionSaysWhenTheFileChangedElsewhere) {
+  ChangedFiles changed(*rig.ed.io.files);
+  rig.ed.io.files = &changed;
+  // Names relative to the folder, so that its own path's length plays no part.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  auto NameOfLength = [](size_t n) { return std::string(n - 4, 'q') + ".ico"; };
+  struct Case {
+    size_t length;
+    std::string (*question)(const std::string&);
+  };
+  const Case cases[] = {
+      {39, [](const std::string& n) { return n + " changed in another tab.  Overwrite it? "; }},
+      {40, [](const std::string& n) { return "Overwrite " + n + " (changed in another tab)? "; }},
+      {42, [](const std::string& n) { return "Overwrite " + n + " (changed in another tab)? "; }},
+      {43,
+       [](const std::string& n) {
+         return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?";
+       }},
+      {100,
+       [](const std::string& n) {
+         return "Overwrite ..." + n.substr(n.size() - 40) + " (changed in another tab)?";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string name = NameOfLength(c.length);
+    WriteFile(name, std::string("old"));
+    keys.asked.clear();
+    ASSERT_EQ(Save(name), "Save complete");
+    ASSERT_EQ(keys.asked.size(), 1u);
+    const std::string row = c.question(name) + "_";
+    ASSERT_LE(row.size(), 80u);
+    EXPECT_EQ(keys.asked[0], row + std::string(80 - row.size(), ' '));
+  }
+  std::filesystem::current_path(before);
 }
 
 // Esc and the editor's command keys, pressed by habit, keep the old file.

@@ -56,6 +56,18 @@ TEST(KeyTextForDomKey, BrowserKeyEvents) {
       {"F1 bound", {"F1", "F1"}, true, "\x07"},
       {"F1 before binding", {"F1", "F1"}, false, Ext(59)},
       {"F2", {"F2", "F2"}, true, Ext(60)},
+      // Shift tells the cell cursor's long moves, the palette's F2 and the
+      // right press from the plain keys.
+      {"Shift+F2", {"F2", "F2", -1, false, false, false, true}, true, Ext(85)},
+      {"Alt+Shift+F2 stays F2", {"F2", "F2", -1, false, true, false, true}, true, Ext(60)},
+      {"Shift+Up", {"ArrowUp", "ArrowUp", -1, false, false, false, true}, true, ShiftUpKey},
+      {"Shift+Down", {"ArrowDown", "ArrowDown", -1, false, false, false, true}, true, ShiftDownKey},
+      {"Shift+Left", {"ArrowLeft", "ArrowLeft", -1, false, false, false, true}, true, ShiftLeftKey},
+      {"Shift+Right", {"ArrowRight", "ArrowRight", -1, false, false, false, true}, true, ShiftRightKey},
+      {"Shift+Home is Home", {"Home", "Home", -1, false, false, false, true}, true, Ext(71)},
+      {"Shift+blank", {" ", "Space", ' ', false, false, false, true}, true, ShiftBlankKey},
+      {"Shift+bracket is a brace", {"{", "BracketLeft", '{', false, false, false, true}, true, "{"},
+      {"bracket", {"[", "BracketLeft", '['}, true, "["},
       {"F12", {"F12", "F12"}, true, Ext(134)},
       {"Ctrl+L", {"l", "KeyL", 'l', true}, true, "\x0c"},
       {"Ctrl+S", {"s", "KeyS", 's', true}, true, "\x13"},

@@ -41,6 +41,9 @@ if(TARGET tesselyn_platform_sdl)
       add_test(NAME window_undo COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_undo_test.py
                                         --program $<TARGET_FILE:tesselyn> --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico)
       set_tests_properties(window_undo PROPERTIES LABELS window TIMEOUT 60)
+      add_test(NAME window_keyboard_session
+               COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_keyboard_test.py --program $<TARGET_FILE:tesselyn>)
+      set_tests_properties(window_keyboard_session PROPERTIES LABELS window TIMEOUT 60)
       find_program(TESSELYN_XCLIP xclip)
       if(TESSELYN_XCLIP)
         add_test(NAME window_tools COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/window_tools_test.py

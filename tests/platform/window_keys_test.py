@@ -26,6 +26,9 @@ ALT = [("alt+r", "0 19"), ("alt+q", "0 16"), ("alt+m", "0 50"), ("alt+1", "0 120
 # a PC gives them, so that Alt+F4 on a bare X server flips nothing.
 FUNCTION_KEYS = [("F3", "0 61"), ("shift+F3", "0 86"), ("ctrl+F5", "0 98"), ("alt+F4", "0 107"),
                  ("alt+F10", "0 113"), ("F10", "0 68")]
+# Shift with the cell cursor's keys, and the blank with and without it.
+SHIFT = [("shift+Up", "0 248"), ("shift+Left", "0 250"), ("shift+F2", "0 85"), ("shift+space", "0 253"),
+         ("space", "32")]
 
 
 def expect_keys(server, probe, table):
@@ -53,7 +56,7 @@ def main():
             # Windows keeps Alt+F4 for closing the window, before any program sees it.
             function_keys = [k for k in FUNCTION_KEYS if k[0] != "alt+F4"]
         expect_keys(server, probe,
-                    NUMLOCK_OFF + ALT + function_keys + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
+                    NUMLOCK_OFF + ALT + function_keys + SHIFT + [("r", "114"), ("alt+r", "0 19"), ("7", "55")])
         probe.quiet(0.3)  # and nothing twice
     except Failure as e:
         print("FAIL:", e)

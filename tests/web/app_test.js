@@ -241,14 +241,17 @@ async function caseFocus(o, base) {
     await ed.page.focus("#screen");
     const focused = () => ed.page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
     const reached = [];
-    for (let i = 0; i < 8 && !reached.includes("add"); i++) {
+    for (let i = 0; i < 10 && !reached.includes("add"); i++) {
       await ed.page.keyboard.press("Tab");
       reached.push(await focused());
     }
     const disk = await ed.page.$eval("#disk", (d) => !d.hidden);  // where the browser opens files on disk
-    assert.deepStrictEqual(reached, (disk ? ["open-disk", "save-disk"] : []).concat(["ship.ico", "download", "add"]),
+    // Firefox lets Tab reach the sidebar itself where it scrolls.
+    const steps = reached.length;
+    if (reached[0] === "folder") reached.shift();
+    assert.deepStrictEqual(reached, ["show-pad"].concat(disk ? ["open-disk", "save-disk"] : [], ["ship.ico", "download", "add"]),
       "the page's controls in Tab order");
-    for (let i = 0; i < reached.length; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
+    for (let i = 0; i < steps; i++) await ed.page.keyboard.down("Shift"), await ed.page.keyboard.press("Tab"),
       await ed.page.keyboard.up("Shift");
     assert.strictEqual(await focused(), "screen", "Shift+Tab back to the canvas");
 

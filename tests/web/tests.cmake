@@ -46,11 +46,23 @@ else()
   else()
     message(STATUS "firefox-esr not found: the browser tests run in Chromium only")
   endif()
+  foreach(case taps words axe unload)
+    add_test(NAME web_phone_${case}
+             COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/phone_test.js --site ${web_site}
+                     --replay $<TARGET_FILE:replay_session> --case ${case})
+    set_tests_properties(web_phone_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endforeach()
+  foreach(case cookies launch slowdisk cleared ring update tabs pngdisk firstscreen)
+    add_test(NAME web_rely_${case}
+             COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/rely_test.js --site ${web_site}
+                     --replay $<TARGET_FILE:replay_session> --case ${case})
+    set_tests_properties(web_rely_${case} PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endforeach()
   # The sessions again on the page whose wasm traps when a wait starts under
   # a function never_waits.txt names (scripts/build-web.sh builds both).
   set(checked_site ${PROJECT_SOURCE_DIR}/build-web/site-checked)
   if(EXISTS ${checked_site}/tesselyn.wasm)
-    foreach(case web_test:session web_test:files web_test:keys app_test:list app_test:disk)
+    foreach(case web_test:session web_test:files web_test:keys app_test:list app_test:disk phone_test:taps)
       string(REPLACE ":" ";" parts ${case})
       list(GET parts 0 file)
       list(GET parts 1 name)

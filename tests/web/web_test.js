@@ -38,14 +38,32 @@ const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "applica
 // While true the server drops every connection, as a network that is gone.
 let networkGone = false;
 const setNetworkGone = (gone) => { networkGone = gone; };
+// "hanging": no answer at all; "flaky": the program's wasm never comes and
+// its script comes as a new version; "new": the new version, whole.
+let network = "up";
+const hung = [];
+const setNetwork = (mode) => {
+  network = mode;
+  for (const socket of hung.splice(0)) socket.destroy();  // a network back for good
+};
+const NEW_SCRIPT = "window.newVersion = true;\n";
 
 function serve(site) {
   const server = http.createServer((request, response) => {
-    if (networkGone) {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (networkGone || (network === "flaky" && name.endsWith(".wasm"))) {
       request.socket.destroy();
       return;
     }
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (network === "hanging") {
+      hung.push(request.socket);
+      return;
+    }
+    if (network !== "up" && name.endsWith("/tesselyn.js")) {
+      response.writeHead(200, {"Content-Type": "text/javascript"});
+      response.end(NEW_SCRIPT + fs.readFileSync(path.join(site, "tesselyn.js")));
+      return;
+    }
     if (name === "/static.html") {
       response.writeHead(200, {"Content-Type": "text/html"});
       response.end("<!DOCTYPE html><canvas width=640 height=480></canvas>");
@@ -122,7 +140,7 @@ const PARK = [34.5, 20.0];
 // Key names as puppeteer sends them, and the key texts the editor must get.
 function keyText(name) {
   const named = {"Enter": [13], "Escape": [27], "Backspace": [8], "Delete": [0, 83], "F1": [7], "Control+s": [19],
-    "Control+l": [12], "ArrowUp": [0, 72]};
+    "Control+l": [12], "ArrowUp": [0, 72], "ArrowRight": [0, 77], "F2": [0, 60]};
   if (named[name]) return named[name];
   assert.strictEqual(name.length, 1, "no key text for " + name);
   return [name.charCodeAt(0)];
@@ -666,4 +684,4 @@ function runCases(cases) {
   });
 }
 if (require.main === module) runCases(CASES);
-module.exports = {Session, launch, setNetworkGone, replay, compareWithReplay, verbose, runCases, pixelColumn, pixelRow, STEP_TIMEOUT};
+module.exports = {Session, launch, setNetworkGone, setNetwork, replay, compareWithReplay, verbose, runCases, pixelColumn, pixelRow, STEP_TIMEOUT};

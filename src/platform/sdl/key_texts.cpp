@@ -124,16 +124,20 @@ std::string KeyTextForKeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyB
     std::string chord = ChordText(char(key), ctrl, alt, (modifiers & KMOD_SHIFT) != 0);
     if (!chord.empty()) return chord;
   }
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  if (shift && !ctrl && !alt && key == SDLK_SPACE) return ShiftBlankKey;
   const NamedKey named = NamedKeyOfSdl(key, modifiers);
-  std::string modified = ModifiedFunctionKeyText(named, (modifiers & KMOD_SHIFT) != 0, ctrl, alt);
-  return modified.empty() ? NamedKeyText(named, helpKeyBound) : modified;
+  std::string modified = ModifiedFunctionKeyText(named, shift, ctrl, alt);
+  return modified.empty() ? NamedKeyText(named, helpKeyBound, shift && !ctrl && !alt) : modified;
 }
 
 std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound) {
   const bool alt = (modifiers & KMOD_ALT) != 0, ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool keypadCharacter = (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
   std::string text = KeyTextForKeyDown(key, modifiers, helpKeyBound);
-  textDue_ = text.size() == 2 && ((alt && !ctrl && key >= 0 && key < 128) || keypadCharacter);
+  // Shift+blank, too, is followed by the blank's text input.
+  textDue_ = text.size() == 2 &&
+             ((alt && !ctrl && key >= 0 && key < 128) || keypadCharacter || text == ShiftBlankKey);
   return text;
 }
 

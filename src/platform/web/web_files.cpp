@@ -33,6 +33,9 @@ EM_ASYNC_JS(int, tess_store_put, (const char* path, const uint8_t* data, int cou
   const result = await store.put(UTF8ToString(path), bytes);
   return result === "written" || result === "memory" ? 0 : result === "full" ? 1 : 2;
 });
+EM_JS(int, tess_store_linked, (const char* path), {
+  return Module.store && Module.store.linked(UTF8ToString(path)) ? 1 : 0;
+});
 // clang-format on
 
 // The bytes of a regular file, or false when there is none.
@@ -52,6 +55,13 @@ bool ReadOld(const std::string& path, std::vector<uint8_t>& bytes) {
   ::close(fd);
   bytes.resize(done);
   return true;
+}
+
+// FNV-1a: enough to tell one version of a file from another.
+uint64_t Digest(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
 }
 
 void Fetch(const std::string& name) {
@@ -95,7 +105,23 @@ std::string StoredPath(const std::string& hostPath) {
 
 int WebFiles::OpenForReading(const std::string& name) {
   Fetch(name);
+  const std::string path = HostPath(name);
+  std::vector<uint8_t> bytes;
+  if (!StoredPath(path).empty() && ReadOld(path, bytes)) seen_[StoredPath(path)] = Digest(bytes);
   return PosixFiles::OpenForReading(name);
+}
+
+bool WebFiles::WritesBack(const std::string& name) {
+  const std::string stored = StoredPath(HostPath(name));
+  return !stored.empty() && tess_store_linked(stored.c_str()) != 0;
+}
+
+std::string WebFiles::ChangedElsewhere(const std::string& name) {
+  const std::string path = HostPath(name);
+  const auto seen = seen_.find(StoredPath(path));
+  std::vector<uint8_t> bytes;
+  if (seen == seen_.end() || !ReadOld(path, bytes)) return "";
+  return Digest(bytes) == seen->second ? "" : "changed in another tab";
 }
 
 FileKind WebFiles::KindOf(const std::string& name) {
@@ -111,7 +137,10 @@ WriteOutcome WebFiles::WriteWholeFile(const std::string& name, const uint8_t* da
   WriteOutcome outcome = PosixFiles::WriteWholeFile(name, data, count);
   if (outcome != WriteOutcome::Written || stored.empty()) return outcome;
   const int put = tess_store_put(stored.c_str(), data, int(count));
-  if (put == 0) return WriteOutcome::Written;
+  if (put == 0) {
+    seen_[stored] = Digest(std::vector<uint8_t>(data, data + count));
+    return WriteOutcome::Written;
+  }
   // What the store did not take, the folder does not show either.
   if (existed)
     PosixFiles::WriteWholeFile(name, old.data(), old.size());

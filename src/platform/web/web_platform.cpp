@@ -24,6 +24,7 @@ void tess_uninstall();
 void tess_wait_event();
 void tess_put_box(const void* rgba, int x, int y, int w, int h);
 void tess_set_title(const char* text, int length);
+void tess_tell_words(const char* text, int length);
 void tess_set_file_name(const char* name, int length);
 void tess_tone(double hertz, double seconds);
 int tess_put_clipboard(const char* text, int length);
@@ -175,6 +176,14 @@ int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
   return erase;
 }
 
+void WebPlatform::TellPage() {
+  if (!words_) return;
+  std::string words = words_();
+  if (words == toldWords_) return;
+  toldWords_ = words;
+  tess_tell_words(words.data(), int(words.size()));
+}
+
 void WebPlatform::QueueKey(const std::string& key) {
   if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
 }
@@ -188,6 +197,7 @@ MouseReading WebPlatform::ReadMouse() {
   const bool drawn = drawnSinceReading_;
   drawnSinceReading_ = false;
   if (readings_.AnyTaken() && !drawn && keys_.empty()) {
+    TellPage();
     restingInLoop_ = true;
     while (!readings_.WouldChange(mouseX_, mouseY_) && keys_.empty()) tess_wait_event();
     restingInLoop_ = false;
@@ -214,6 +224,7 @@ std::string WebPlatform::ReadKey() {
 
 std::string WebPlatform::WaitKey() {
   Present();
+  TellPage();
   waitingKey_ = true;
   while (keys_.empty()) tess_wait_event();
   waitingKey_ = false;

@@ -76,6 +76,9 @@ class WebPlatform : public DisplayState,
   // How many characters an entry can start with (the file's name), or -1
   // while the editor is in the middle of something an entry would disturb.
   void SetEntryStart(std::function<int()> start) { entryStart_ = std::move(start); }
+  // What the editor shows in words (parts one a line), told to the page
+  // whenever it changed and the editor is about to wait.
+  void SetWords(std::function<std::string()> words) { words_ = std::move(words); }
   // A click on a file name in the page's list or on its disk buttons: types
   // Ctrl+L or Ctrl+S, erases the entry, types the name and Enter if asked,
   // but only while the editor rests in its main loop (never into a question
@@ -85,6 +88,7 @@ class WebPlatform : public DisplayState,
 
  private:
   void QueueKey(const std::string& key);
+  void TellPage();
   // Puts what changed on the canvas; true when anything did.
   bool Present();
 
@@ -105,6 +109,8 @@ class WebPlatform : public DisplayState,
   bool waitingKey_ = false;     // inside WaitKey: clicks do not count
   bool restingInLoop_ = false;  // inside ReadMouse's wait for an event
   std::function<int()> entryStart_;
+  std::function<std::string()> words_;
+  std::string toldWords_;
   MouseReadings readings_;
 
   std::deque<std::string> keys_;

@@ -210,6 +210,13 @@ mergeInto(LibraryManager.library, {
     document.title = title;
   },
 
+  // What the editor shows in words, one part a line, for the page.
+  tess_tell_words: function(text, length) {
+    let words = '';
+    for (let i = 0; i < length; ++i) words += String.fromCharCode(HEAPU8[text + i]);
+    if (Module.onEditorWords) Module.onEditorWords(words.split('\n').slice(0, -1));
+  },
+
   tess_set_file_name: function(name, length) {
     let text = '';
     for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[name + i]);

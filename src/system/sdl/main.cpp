@@ -33,11 +33,11 @@ const char* const Usage =
     "NAME@8x.png, FOLDER/ for favicons); without a window: tesselyn export.\n"
     "Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo. F3 flip left-right, F4 flip\n"
     "top-bottom, F5 rotate clockwise, F6 anticlockwise, F7 F8 F9 F10 shift one\n"
-    "cell left, right, up, down.\n"
+    "cell left, right, up, down. F2 pops the grid, Shift+F2 the palette.\n"
     "Tools: P pencil, L line, U box, O ellipse (Shift+U, Shift+O filled), F fill,\n"
     "W colour swap, M select, X mirror. Selection: Ctrl+A all, Ctrl+C copy,\n"
     "Ctrl+X cut, Ctrl+V paste, Delete clear, Enter put down, Esc drop, F3-F10\n"
-    "turn it. In the help page, PgDn lists them all.\n"
+    "turn it. No mouse: arrows, Space, Shift+Space, [ ]. The help's PgDn lists all.\n"
     "\n"
 #ifdef _WIN32
     "The manual: README.md, beside tesselyn.exe\n";

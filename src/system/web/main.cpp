@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/screen_words.h"
 #include "core/start_up.h"
 #include "model/editor.h"
 #include "platform/web/web_files.h"
@@ -57,6 +58,7 @@ int main() {
         return -1;
       return int(s.FileName.size());
     });
+    platform.SetWords([&ed] { return JoinedWords(ScreenInWords(ed)); });
     status = RunEditor(ed);
   }
   tess_ended(status);

@@ -34,6 +34,13 @@ TEST(KeyTextForKeyDown, ControlKeysFromKeyPresses) {
       {"F1 bound", SDLK_F1, 0, true, "\x07"},
       {"F1 before binding", SDLK_F1, 0, false, Ext(59)},
       {"F2", SDLK_F2, 0, true, Ext(60)},
+      {"Shift+F2", SDLK_F2, KMOD_LSHIFT, true, Ext(85)},
+      {"Shift+Up", SDLK_UP, KMOD_LSHIFT, true, ShiftUpKey},
+      {"Shift+keypad 4 without NumLock", SDLK_KP_4, KMOD_RSHIFT, true, ShiftLeftKey},
+      {"Shift+Right", SDLK_RIGHT, KMOD_LSHIFT, true, ShiftRightKey},
+      {"Shift+Down", SDLK_DOWN, KMOD_LSHIFT, true, ShiftDownKey},
+      {"Shift+blank", SDLK_SPACE, KMOD_LSHIFT, true, ShiftBlankKey},
+      {"Ctrl+Up is Up", SDLK_UP, KMOD_LCTRL | KMOD_LSHIFT, true, Ext(72)},
       {"F10", SDLK_F10, 0, true, Ext(68)},
       // The picture commands take bare F3..F10 only (Alt+F4 closes windows).
       {"Shift+F3", SDLK_F3, KMOD_LSHIFT, true, Ext(86)},
@@ -185,6 +192,8 @@ TEST(SdlKeyReader, EachPressGivesOneKey) {
        {{SDLK_l, KMOD_LCTRL, nullptr}, {SDLK_a, 0, nullptr}, {0, 0, "a"}},
        {"\x0c", "a"}},
       {"Delete, then text", {{SDLK_DELETE, 0, nullptr}, {0, 0, "9"}}, {Ext(83), "9"}},
+      {"Shift+blank and its text", {{SDLK_SPACE, KMOD_LSHIFT, nullptr}, {0, 0, " "}}, {ShiftBlankKey}},
+      {"a blank", {{SDLK_SPACE, 0, nullptr}, {0, 0, " "}}, {" "}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.events), c.keys) << c.name;
 }
