@@ -49,5 +49,5 @@ if [ "$(cat "$zlib_out/version" 2>/dev/null)" != "$zlib_stamp" ]; then
 fi
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSELYN_WERROR=ON -Wno-dev >/dev/null
-cmake --build build-web -j8
+cmake --build build-web -j"${JOBS:-$(nproc)}"
 echo "The page: $(pwd)/build-web/site"

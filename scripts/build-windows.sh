@@ -25,7 +25,7 @@ fi
 export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache=${TESSELYN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tesselyn-windows}
 toolchain=$source_dir/cmake/mingw-w64.cmake
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres apt-get; do
   command -v "$tool" >/dev/null || { echo "build-windows: $tool not found (bash scripts/setup-debian.sh installs it)" >&2; exit 1; }

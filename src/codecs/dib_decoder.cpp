@@ -50,6 +50,8 @@ bool ReadFields(ByteSpan e, const DibInfo& info, Layout& l) {
   // which may also give an alpha mask.
   if (!e.Has(MinimumHeader, 12)) return false;
   if (header == MinimumHeader) l.tableAt += 12;
+  // A header long enough for the alpha mask must hold it whole.
+  if (header >= 56 && !e.Has(52, 4)) return false;
   uint32_t alpha = header >= 56 ? e.U32LE(52) : 0;
   return TakeField(e.U32LE(40), l.fields[0]) && TakeField(e.U32LE(44), l.fields[1]) &&
          TakeField(e.U32LE(48), l.fields[2]) && TakeField(alpha, l.fields[3]) && l.fields[0].mask &&

@@ -1,5 +1,7 @@
 #include "commands/tool_keys.h"
 
+#include <optional>
+
 #include "commands/picture_commands.h"
 #include "commands/selection_commands.h"
 #include "commands/tool_actions.h"
@@ -10,15 +12,21 @@ namespace {
 
 struct ToolLetter {
   char letter;
-  Tool tool;
+  Tool tool, shifted;
 };
-// Shift makes U and O their filled kind; the other letters take either case.
+// Shift makes U and O their filled kind; the letters take either case.
 constexpr ToolLetter ToolLetters[] = {
-    {'p', Tool::Pencil}, {'P', Tool::Pencil},    {'l', Tool::Line},    {'L', Tool::Line},
-    {'u', Tool::Box},    {'U', Tool::FilledBox}, {'o', Tool::Ellipse}, {'O', Tool::FilledEllipse},
-    {'f', Tool::Fill},   {'F', Tool::Fill},      {'w', Tool::Swap},    {'W', Tool::Swap},
-    {'m', Tool::Select}, {'M', Tool::Select},
+    {'p', Tool::Pencil, Tool::Pencil}, {'l', Tool::Line, Tool::Line},
+    {'u', Tool::Box, Tool::FilledBox}, {'o', Tool::Ellipse, Tool::FilledEllipse},
+    {'f', Tool::Fill, Tool::Fill},     {'w', Tool::Swap, Tool::Swap},
+    {'m', Tool::Select, Tool::Select},
 };
+
+// Caps Lock makes the letter a capital without Shift.
+bool ShiftHeld(const Editor& ed, char key) {
+  const std::optional<bool> held = ed.io.keyboard ? ed.io.keyboard->LastKeyShifted() : std::nullopt;
+  return held.value_or(key >= 'A' && key <= 'Z');
+}
 
 ToolKeyOutcome Outcome(bool done) { return done ? ToolKeyOutcome::Done : ToolKeyOutcome::Refused; }
 
@@ -43,9 +51,10 @@ ToolKeyOutcome ToolKey(Editor& ed, const std::string& key) {
   if (s.SketchMode || s.AlertState != 0 || !s.SelectedChannel.empty() || !s.EntryMode.empty())
     return ToolKeyOutcome::NotMine;
   if (key.size() == 1) {
+    const char lower = key[0] >= 'A' && key[0] <= 'Z' ? char(key[0] - 'A' + 'a') : key[0];
     for (const ToolLetter& l : ToolLetters)
-      if (key[0] == l.letter) {
-        ChooseTool(ed, l.tool);
+      if (lower == l.letter) {
+        ChooseTool(ed, ShiftHeld(ed, key[0]) ? l.shifted : l.tool);
         return ToolKeyOutcome::Done;
       }
     if (key == "x" || key == "X") {

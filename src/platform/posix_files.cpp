@@ -213,6 +213,9 @@ WriteOutcome PosixFiles::WriteWholeFile(const std::string& name, const uint8_t* 
   // Every link must see the new icon, so a linked file is written in place.
   if (st.st_nlink == 1 && ReplaceThroughTemporary(target, old, st, data, count, temporaries_))
     return WriteOutcome::Written;
+  // Writing in place keeps the old bytes it covers, which a file opened
+  // only for writing cannot give.
+  if ((::fcntl(int(old.native()), F_GETFL) & O_ACCMODE) == O_WRONLY) return WriteOutcome::NotPermitted;
   return WriteInPlace(old, target.path, data, count, records_);
 }
 

@@ -152,7 +152,11 @@ OsError OpenTarget(const SaveTarget& target, OsFile& out, struct stat& st) {
   // A write-protected file stays protected, even for the superuser.
   if ((st.st_mode & 0222) == 0) return OsError::NotPermitted;
   // Not through a link swapped in since the look.
-  int fd = ::openat(dir, target.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::openat(dir, target.name.c_str(), O_RDWR | flags);
+  // A file its owner may write but not read can still be replaced through a
+  // new one; only the in-place route needs its old bytes.
+  if (fd < 0 && errno == EACCES) fd = ::openat(dir, target.name.c_str(), O_WRONLY | flags);
   if (fd < 0) return ErrorOf(errno);
   out = OsFile(fd);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -30,7 +30,8 @@ std::string Letters(size_t n) {
 
 TEST(FileEntry, CtrlLShowsTheCurrentNameAndEnterReloadsWithoutAQuestion) {
   Session t;
-  std::string name = t.folder / "SHIP.ICO";
+  InFolder here(t.folder.path());
+  const std::string name = "SHIP.ICO";
   t.WriteIcon(name, 9, Tinted());
   t.s.FileName = name;
   t.ed.icon.cell[0][0] = 1;

@@ -104,7 +104,8 @@ TEST(MenuCommands, QuestionsDependOnTheMode) {
 
 TEST(MenuCommands, NewAsksEvenRightAfterASaveAndYesGivesTheBlankIcon) {
   Session t;
-  std::string name = t.folder / "SAVED.ICO";
+  InFolder here(t.folder.path());
+  const std::string name = "SAVED.ICO";
   t.s.FileName = name;
   t.Type({"\x13", "\r"});
   ASSERT_EQ(Session::FileBytes(name).size(), IconFileSize);

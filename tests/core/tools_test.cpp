@@ -2,15 +2,16 @@
 // keys and mouse presses on the grid.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codecs/clipboard_text.h"
 #include "commands/tool_actions.h"
-#include "support/session.h"
 #include "render/file_name_display.h"
 #include "render/screen_layout.h"
 #include "support/screen_text.h"
+#include "support/session.h"
 
 namespace {
 
@@ -232,6 +233,32 @@ TEST_F(ToolsTest, ToolKeysStayLettersInANameAndBeepOnTheSketchPad) {
   Key("l");
   EXPECT_EQ(ed.tools.tool, Tool::Pencil);
   EXPECT_EQ(hp.tones.size(), 1u);
+}
+
+// Caps Lock makes a capital without Shift: the keyboard's Shift, not the
+// letter's case, chooses the filled shapes, and a name keeps its capitals.
+TEST_F(ToolsTest, ShiftNotCapsLockChoosesTheFilledShapes) {
+  struct Case {
+    const char* key;
+    std::optional<bool> shift;
+    Tool tool;
+  };
+  for (Case c : {Case{"U", std::nullopt, Tool::FilledBox},
+                 {"U", false, Tool::Box},
+                 {"u", true, Tool::FilledBox},
+                 {"O", false, Tool::Ellipse},
+                 {"o", true, Tool::FilledEllipse},
+                 {"L", false, Tool::Line}}) {
+    hp.keyShift = c.shift;
+    Key(c.key);
+    EXPECT_EQ(ed.tools.tool, c.tool) << c.key << " shift " << c.shift.value_or(c.key[0] < 'a');
+  }
+  hp.keyShift = false;
+  Key("p");
+  Key("\x13");  // Ctrl+S
+  for (const char* k : {"U", "O"}) Key(k);
+  EXPECT_EQ(s.EntryText, "UO");
+  EXPECT_EQ(ed.tools.tool, Tool::Pencil);
 }
 
 // A cell cursor on the keyboard drives the tools with plain calls: for a

@@ -98,12 +98,9 @@ TEST_F(SaveIconTest, ADotlessNameIsWrittenExactlyAsGiven) {
 }
 
 TEST_F(SaveIconTest, TheQuestionTakesThreeFormsByLength) {
-  // Names of exact lengths inside the test folder.
-  auto NameOfLength = [&](size_t n) {
-    std::string head = folder.path() + "/";
-    return head + std::string(n - head.size() - 4, 'q') + ".ico";
-  };
-  ASSERT_LT(folder.path().size() + 6, 55u);
+  // Names of exact lengths, relative to the test folder.
+  InFolder here(folder.path());
+  auto NameOfLength = [](size_t n) { return std::string(n - 4, 'q') + ".ico"; };
   struct Case {
     size_t length;
     int form;

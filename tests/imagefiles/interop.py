@@ -499,11 +499,13 @@ def read_with_chromium(paths, work):
     # A headless Chromium now and then dies on a loaded machine (signal 11
     # before the page loads); that is no answer about the files, so it gets
     # two more tries.
+    # Its sockets go in TMPDIR, whose path a socket's ~100 bytes may not hold.
+    environment = dict(os.environ, TMPDIR="/tmp") if os.name == "posix" else None
     for attempt in range(3):
         profile = os.path.join(work, "chromium-profile-%d" % attempt)
         result = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
                                  "--dump-dom", "file://" + page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                timeout=60)
+                                timeout=60, env=environment)
         found = re.search(r'<pre id="result">([^<]*)</pre>', result.stdout.decode(errors="replace"))
         if found:
             break

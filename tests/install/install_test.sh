@@ -12,9 +12,10 @@ desktop=$prefix/share/applications/tesselyn.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=tesselyn %f' "$desktop" || fail "desktop entry does not start tesselyn"
 grep -qx 'Icon=tesselyn' "$desktop" || fail "desktop entry names no icon"
-# Only icon files: most BMP files are not the few the editor can import.
+# Icon and cursor files only: most BMP files are not the few the editor can
+# import.
 mime=$(sed -n 's/^MimeType=//p' "$desktop")
-[ "$mime" = "image/vnd.microsoft.icon;image/x-icon;" ] || fail "desktop entry offers: $mime"
+[ "$mime" = "image/vnd.microsoft.icon;image/x-icon;image/x-win-bitmap;" ] || fail "desktop entry offers: $mime"
 png=$prefix/share/icons/hicolor/32x32/apps/tesselyn.png
 [ -f "$png" ] || fail "no application icon"
 head -c 8 "$png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "the application icon is not a PNG"

@@ -45,8 +45,9 @@ TEST(PngWriter, TheScreenDumpShowsIndicesThroughTheRegisters) {
 TEST(PngWriter, RefusesWhatItCannotWrite) {
   std::vector<uint8_t> two(2 * 1 * 4, 255);
   EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", 2, 1, 4, two));
-  EXPECT_FALSE(WritePng("/tmp/never-written.png", 3, 1, 4, two)) << "size disagrees with the pixels";
-  EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+  const TempFolder folder;
+  EXPECT_FALSE(WritePng(folder / "never-written.png", 3, 1, 4, two)) << "size disagrees with the pixels";
+  EXPECT_FALSE(std::filesystem::exists(folder / "never-written.png"));
 }
 
 }  // namespace

@@ -24,11 +24,14 @@ namespace {
 // A listening Unix socket at a path, closed at the end.
 class UnixSocket {
  public:
-  explicit UnixSocket(const std::string& path) {
+  // Bound by its name inside the folder: a socket's path has room for
+  // only about 100 bytes, less than a temporary folder may take.
+  UnixSocket(const std::filesystem::path& folder, const std::string& name) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return;
-    path.copy(address.sun_path, path.size());
+    if (name.size() >= sizeof address.sun_path) return;
+    name.copy(address.sun_path, name.size());
+    InFolder here(folder);
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       ::close(fd_);
@@ -267,7 +270,7 @@ TEST_P(WriteTest, AnythingButARegularFileIsRefusedUnopened) {
   WriteFile(folder / "sub.ico/inside", Bytes{7});
   ASSERT_EQ(::mkfifo((folder / "pipe.ico").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("pipe.ico", (folder / "to-pipe.ico").c_str()), 0);
-  UnixSocket socket(folder / "socket.ico");
+  UnixSocket socket(folder.path(), "socket.ico");
   ASSERT_TRUE(socket.ok());
   // A null device of our own, so that no other process's opens are seen.
   bool device = ::mknod((folder / "null.ico").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;

@@ -58,7 +58,8 @@ if(TARGET tesselyn_platform_sdl)
 endif()
 
 # The Windows program under Wine (label `windows`): what it links, its icons,
-# --help and --version, and the files layer on a full disk.
+# its version and manifest, --help and --version, and the files layer on a
+# full disk.
 if(WIN32 AND TARGET tesselyn)
   add_test(NAME windows_full_disk COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/windows_full_disk.sh ${TESSELYN_WINE_RUN}
                                           $<TARGET_FILE:tests_platform>)
@@ -67,11 +68,11 @@ if(WIN32 AND TARGET tesselyn)
   find_program(TESSELYN_OBJDUMP NAMES x86_64-w64-mingw32-objdump)
   find_program(TESSELYN_XPROP xprop)
   if(windows_python AND TESSELYN_OBJDUMP AND TESSELYN_XVFB AND TESSELYN_XAUTH AND TESSELYN_XDOTOOL AND TESSELYN_XPROP)
-    foreach(case self_contained icons options)
+    foreach(case self_contained icons resources options)
       add_test(NAME windows_${case}
                COMMAND "${windows_python}" ${CMAKE_CURRENT_LIST_DIR}/windows_program_test.py
                        --program $<TARGET_FILE:tesselyn> --icon ${PROJECT_SOURCE_DIR}/data/tesselyn.ico
-                       --objdump ${TESSELYN_OBJDUMP} --case ${case})
+                       --objdump ${TESSELYN_OBJDUMP} --project-version ${PROJECT_VERSION} --case ${case})
       set_tests_properties(windows_${case} PROPERTIES LABELS windows TIMEOUT 60)
     endforeach()
   else()

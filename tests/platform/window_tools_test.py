@@ -140,6 +140,13 @@ def run(args):
         a.after(lambda: a.key("ctrl+y"), "the line redone")
         check(cells_of(a.pixels()) == lined, "Ctrl+Y did not bring the line back")
 
+        # Caps Lock makes capitals without Shift: U and O stay the outlines.
+        a.server.xdotool("key", "Caps_Lock", "u")
+        wait_until(lambda: a.title() == "tesselyn.ico * - Box - Tesselyn", STEP_TIMEOUT, "Caps Lock and U: the box")
+        a.server.xdotool("key", "shift+o", "Caps_Lock")
+        wait_until(lambda: a.title() == "tesselyn.ico * - Filled ellipse - Tesselyn", STEP_TIMEOUT,
+                   "Caps Lock and Shift+O: the filled ellipse")
+
         a.key("x")
         a.key("u")
         boxed = cells_of(a.after(lambda: a.drag((1, 27), (4, 30)), "the mirrored box"))

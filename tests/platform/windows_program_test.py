@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The Windows program itself, under Wine: what it links, its icons and its
-answers to --help and --version.
+"""The Windows program itself, under Wine: what it links, its icons, its
+version and manifest, and its answers to --help and --version.
 
-  windows_program_test.py --program tesselyn.exe --icon data/tesselyn.ico --objdump OBJDUMP --case NAME
+  windows_program_test.py --program tesselyn.exe --icon data/tesselyn.ico --objdump OBJDUMP
+      --project-version VERSION --case NAME
 
 Cases:
   self_contained  a 64-bit window program that needs only Windows's own DLLs
   icons           the .exe's icon resource and the window's icon (as Wine
                   hands it to X in _NET_WM_ICON) are the application icon
-  options         --help and --version print to standard output and end;
+  resources       the version resource and the manifest (DPI awareness per
+                  monitor, the UTF-8 code page, long paths)
+  options         --help, /? and --version print to standard output and end;
                   anything more wants a window. The console a program started
                   from cmd.exe attaches to cannot be had under Wine from a
                   test: here standard output is a pipe, which is kept.
@@ -16,9 +19,11 @@ Cases:
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
@@ -137,18 +142,49 @@ def case_options(args):
         status, out = runner.run("--version")
         check(status == 0, "--version exits with %d" % status)
         check(out == "Tesselyn 1.27\r\n", "--version printed %r" % out)
-        for option in ("--help", "-h"):
+        # /? as Windows programs take it; the manual is the README in the zip.
+        for option in ("--help", "-h", "/?"):
             status, out = runner.run(option)
             check(status == 0, "%s exits with %d" % (option, status))
-            for wanted in ("Usage: tesselyn [NAME]", "Ctrl+S", "arrow on the top bar"):
+            for wanted in ("Usage: tesselyn [NAME]", "Ctrl+S", "arrow on the top bar", "README.md"):
                 check(wanted in out, "%s does not say %r" % (option, wanted))
+            check("man tesselyn" not in out, "%s sends Windows users to man" % option)
         status, out = runner.run("--version", "x")
         check(status != 0 and out == "", "\"--version x\" was answered without a window: %d, %r" % (status, out))
     finally:
         runner.close()
 
 
-CASES = {"self_contained": case_self_contained, "icons": case_icons, "options": case_options}
+def case_resources(args):
+    with open(args.program, "rb") as f:
+        exe = f.read()
+    # The version block: the fixed part's signature and the file version as
+    # four 16-bit numbers, then the strings, in UTF-16.
+    parts = [int(p) for p in args.project_version.split(".")] + [0, 0]
+    fixed = struct.pack("<IIIIII", 0xFEEF04BD, 0x10000, parts[0] << 16 | parts[1], parts[2] << 16 | parts[3],
+                        parts[0] << 16 | parts[1], parts[2] << 16 | parts[3])
+    check(fixed in exe, "no version resource of %s" % args.project_version)
+    for key in ("FileVersion", "ProductVersion"):
+        text = (key + "\0").encode("utf-16-le")
+        at = exe.find(text)
+        check(at >= 0, "the version resource has no %s" % key)
+        value = exe[at + len(text):at + len(text) + 64]
+        check(("%s\0" % args.project_version).encode("utf-16-le") in value,
+              "%s is not %s" % (key, args.project_version))
+    # The manifest, as the XML it is.
+    start, end = exe.find(b"<?xml"), exe.find(b"</assembly>")
+    check(0 <= start < end, "no manifest")
+    root = ElementTree.fromstring(exe[start:end + len(b"</assembly>")])
+    settings = {element.tag.split("}")[1]: (element.text or "").strip() for element in root.iter()
+                if element.tag.endswith(("dpiAware", "dpiAwareness", "activeCodePage", "longPathAware"))}
+    check(settings.get("dpiAwareness", "").startswith("PerMonitorV2"), "not per-monitor DPI aware: %s" % settings)
+    check(settings.get("dpiAware") == "true/pm", "no per-monitor fallback for older Windows: %s" % settings)
+    check(settings.get("activeCodePage") == "UTF-8", "the code page is not UTF-8: %s" % settings)
+    check(settings.get("longPathAware") == "true", "not long-path aware: %s" % settings)
+
+
+CASES = {"self_contained": case_self_contained, "icons": case_icons, "options": case_options,
+         "resources": case_resources}
 
 
 def main():
@@ -156,6 +192,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--objdump", required=True)
+    parser.add_argument("--project-version", required=True)
     parser.add_argument("--case", choices=sorted(CASES), required=True)
     args = parser.parse_args()
     try:

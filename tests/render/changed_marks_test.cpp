@@ -14,6 +14,7 @@
 
 #include "codecs/icon_file.h"
 #include "model/coords.h"
+#include "support/file_fixture.h"
 #include "support/headless_platform.h"
 #include "support/loop_driver.h"
 #include "support/started_editor.h"
@@ -195,7 +196,7 @@ TEST(ChangedMarks, CoverEveryChangedPixelOverWholeSessions) {
          for (int item = 0; item < 6; ++item) r.Click(-7.5, r.ed.state.MenuRowTop[size_t(item)] + 0.5);
          r.Keys({F1, Enter, Esc, Esc});
        }},
-      {"a loaded icon, then the Sketch Pad", "changed-marks-ship.ico",
+      {"a loaded icon, then the Sketch Pad", "ship.ico",
        [](Session& r) {
          r.Keys({" "});
          PopEverythingOut(r);
@@ -212,25 +213,26 @@ TEST(ChangedMarks, CoverEveryChangedPixelOverWholeSessions) {
          Wander(r, 2, 1500);
        }},
   };
+  const TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.tail.empty()) {
+    const std::string tail = c.tail.empty() ? "" : folder / c.tail;
+    if (!tail.empty()) {
       Editor source;
       for (int x = 0; x < 32; ++x)
         for (int y = 0; y < 32; ++y) source.icon.cell[size_t(x)][size_t(y)] = (x * 7 + y) % 17 - 1;
       for (int i = 0; i < 16; ++i) source.palette.entry[size_t(i)].level = {i * 16, 255 - i * 8, i * 5};
       auto bytes = EncodeIcon(PictureOf(source));
-      std::FILE* f = std::fopen(c.tail.c_str(), "wb");
+      std::FILE* f = std::fopen(tail.c_str(), "wb");
       ASSERT_TRUE(f);
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     }
-    Session run(c.tail);
+    Session run(tail);
     c.script(run);
     EXPECT_FALSE(run.loop.ended);
     EXPECT_GT(run.hp.changedPixels, 0);
     EXPECT_EQ(run.hp.missedPixels, 0);
-    if (!c.tail.empty()) std::remove(c.tail.c_str());
   }
 }
 

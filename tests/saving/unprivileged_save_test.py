@@ -168,6 +168,7 @@ def case_owners(world, checks):
          False),
         ("own file with a second link", NOBODY, 0o755, NOBODY, 0o644, True),
         ("own 0600 file in an own folder", NOBODY, 0o755, NOBODY, 0o600, False),
+        ("own write-only 0200 file", NOBODY, 0o755, NOBODY, 0o200, False),
     ]
     for mode in MODES:
         for index, (what, folder_owner, folder_mode, file_owner, file_mode, linked) in enumerate(cases):
@@ -223,6 +224,8 @@ def case_failures(world, checks):
         ("a file-size limit", NOBODY, 0o755, NOBODY, 0o644, 300, "Save failed: disk full"),
         ("a file-size limit, written in place", NOBODY, 0o555, NOBODY, 0o644, 300, "Save failed: disk full"),
         ("a file-size limit on a linked file", NOBODY, 0o755, NOBODY, 0o644, 300, "Save failed: disk full"),
+        # In place, the old bytes a save covers must be read first.
+        ("a write-only linked file", NOBODY, 0o755, NOBODY, 0o200, None, "Save failed: not permitted"),
     ]
     for mode in MODES:
         for index, (what, folder_owner, folder_mode, file_owner, file_mode, limit, expected) in enumerate(cases):

@@ -40,6 +40,7 @@ class HeadlessPlatform : public Display,
   bool KeyWaiting() override { return !keys.empty(); }
   std::string ReadKey() override;
   std::string WaitKey() override;
+  std::optional<bool> LastKeyShifted() const override { return keyShift; }
   // Clock, tone, process
   double SecondsSinceMidnight() override { return time; }
   void PlayTone(double hertz, double seconds) override { tones.push_back({hertz, seconds}); }
@@ -85,6 +86,8 @@ class HeadlessPlatform : public Display,
   int hMin = -1, hMax = -1, vMin = -1, vMax = -1;  // -1: no range set yet
 
   std::deque<std::string> keys;
+  // Shift as every key is read with; unset, a capital stands for Shift.
+  std::optional<bool> keyShift;
   bool helpKeyBound = false;
   // What WaitKey answers when no key is queued (and how often that happened).
   std::string keyWhenEmpty = "\x1b";

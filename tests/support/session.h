@@ -69,6 +69,7 @@ struct QuestionRecorder : Keyboard {
   void BindHelpKey() override { hp.BindHelpKey(); }
   bool KeyWaiting() override { return hp.KeyWaiting(); }
   std::string ReadKey() override { return hp.ReadKey(); }
+  std::optional<bool> LastKeyShifted() const override { return hp.LastKeyShifted(); }
   std::string WaitKey() override {
     std::string row = ReadScreenText(hp.screen, 30, 1, 80);
     row.erase(row.find_last_not_of(' ') + 1);

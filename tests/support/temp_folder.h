@@ -29,3 +29,21 @@ inline std::string MakeTempFolder(const std::string& base, const std::string& pr
   return ::mkdtemp(pattern.data()) ? pattern : std::string();
 #endif
 }
+
+// The current folder while it lives: names relative to it keep a test's
+// screens and lengths the same wherever the temporary folder is.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};

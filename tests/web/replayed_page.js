@@ -1,7 +1,7 @@
 // A page of the browser version driven with real input in headless
-// Chromium, each step's canvas compared colour for colour with the headless
-// platform's replay of the same steps (tools/replay_session). Shared by the
-// browser tests that need no more of the page than that.
+// Chromium or Firefox, each step's canvas compared colour for colour with the
+// headless platform's replay of the same steps (tools/replay_session). Shared
+// by the browser tests that need no more of the page than that.
 "use strict";
 const assert = require("assert");
 const childProcess = require("child_process");
@@ -65,11 +65,15 @@ class Page {
       {timeout: STEP_TIMEOUT, polling: 10});
   }
 
+  // To whole page pixels (Firefox's mouse events have no fractions), noting
+  // the screen pixel the page makes of them.
   async move(lx, ly) {
-    this.x = pixelColumn(lx);
-    this.y = pixelRow(ly);
-    const s = this.rect.scale;
-    await this.page.mouse.move(this.rect.left + (this.x + 0.5) * s, this.rect.top + (this.y + 0.5) * s);
+    const {left, top, scale} = this.rect;
+    const x = Math.floor(left + (pixelColumn(lx) + 0.5) * scale);
+    const y = Math.floor(top + (pixelRow(ly) + 0.5) * scale);
+    this.x = Math.min(639, Math.max(0, Math.floor((x - left) / scale)));
+    this.y = Math.min(479, Math.max(0, Math.floor((y - top) / scale)));
+    await this.page.mouse.move(x, y);
     this.steps.push(`mouse ${this.x} ${this.y} ${this.buttons}`);
     await this.rest();
   }
@@ -136,13 +140,28 @@ async function sameAsReplay(o, ed, what) {
   return canvas;
 }
 
-// Chromium on a page size where the canvas is shown at scale 1.
-async function launch() {
+// Chromium, or Firefox with --browser firefox, on a page size where the
+// canvas is shown at scale 1.
+async function launch(browser = "chromium") {
+  const viewport = {width: 900, height: 700, deviceScaleFactor: 1};
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"));
+  if (browser === "firefox") {
+    // Firefox knows no clipboard permissions: this preference, meant for its
+    // own tests, lets the page read the clipboard without asking.
+    const firefox = await puppeteer.launch({browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+      userDataDir, extraPrefsFirefox: {"dom.events.testing.asyncClipboard": true}});
+    const newPage = firefox.newPage.bind(firefox);
+    firefox.newPage = async () => {
+      const page = await newPage();
+      await page.setViewport(viewport);
+      return page;
+    };
+    return firefox;
+  }
   const args = ["--disable-gpu"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({executablePath: "/usr/bin/chromium", headless: true, args,
-    defaultViewport: {width: 900, height: 700, deviceScaleFactor: 1},
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "tesselyn-web-profile-"))});
+  return puppeteer.launch({executablePath: "/usr/bin/chromium", headless: true, args, defaultViewport: viewport,
+    userDataDir});
 }
 
 function main(run) {

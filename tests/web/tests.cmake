@@ -80,7 +80,20 @@ else()
   add_test(NAME web_tools COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_tools_test.js --site ${web_site}
                                   --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_tools PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  if(TESSELYN_FIREFOX)
+    add_test(NAME web_firefox_tools COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_tools_test.js
+                                            --site ${web_site} --replay $<TARGET_FILE:replay_session> --browser firefox)
+    set_tests_properties(web_firefox_tools PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  endif()
   add_test(NAME web_undo COMMAND ${TESSELYN_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_undo_test.js --site ${web_site}
                                  --replay $<TARGET_FILE:replay_session>)
   set_tests_properties(web_undo PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 120)
+  # The browsers put their sockets in TMPDIR, whose path a socket's ~100
+  # bytes may not hold.
+  get_property(all_tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${all_tests})
+    if(test MATCHES "^web_")
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT TMPDIR=/tmp)
+    endif()
+  endforeach()
 endif()

@@ -1,13 +1,13 @@
 #!/usr/bin/env node
 // The drawing tools and the clipboard in the browser version, in a real
-// headless Chromium with real input: a line (L) made and undone in one step,
-// a selection (M) copied with Ctrl+C through the page's copy event (the
-// clipboard then holds the text form, and a PNG beside it), pasted with
-// Ctrl+V into a second tab through its paste event, junk refused, and a PNG
-// picture pasted as a load fits it; each step's canvas compared with the
-// headless platform's replay.
+// headless Chromium or Firefox with real input: a line (L) made and undone in
+// one step, Caps Lock's capital U choosing the outline box, a selection (M)
+// copied with Ctrl+C through the page's copy event (the clipboard then holds
+// the text form, and a PNG beside it), pasted with Ctrl+V into a second tab
+// through its paste event, junk refused, and a PNG picture pasted as a load
+// fits it; each step's canvas compared with the headless platform's replay.
 //
-//   web_tools_test.js --site DIR --replay PATH
+//   web_tools_test.js --site DIR --replay PATH [--browser firefox]
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -20,16 +20,23 @@ const codes = (text) => Array.from(text, (c) => c.charCodeAt(0));
 async function run(o) {
   const server = await serve(o.site);
   const base = "http://127.0.0.1:" + server.address().port;
-  const browser = await launch();
+  const browser = await launch(o.browser);
   try {
-    await browser.defaultBrowserContext().overridePermissions(base,
-      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    if (o.browser !== "firefox")
+      await browser.defaultBrowserContext().overridePermissions(base,
+        ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     const a = new Page(await browser.newPage());
     await a.open(base);
     await a.click(31.5, -3.5);  // the grid out
     await a.click(38.5, 19);    // colour 4
     await a.key([], "KeyL", [108]);
     assert.strictEqual(await a.title(), "Line - Tesselyn", "the tool in the title");
+    // Caps Lock gives a capital without Shift: the outline, not the filled box.
+    await a.key([], "U", [85]);
+    assert.strictEqual(await a.title(), "Box - Tesselyn", "U with Caps Lock");
+    await a.key(["Shift"], "KeyO", [79]);
+    assert.strictEqual(await a.title(), "Filled ellipse - Tesselyn", "Shift+O");
+    await a.key([], "KeyL", [108]);
     await a.move(2.5, 3.5);
     await a.button(true);
     for (const [x, y] of [[6, 5], [10, 7], [12, 8]]) await a.move(x + 0.5, y + 0.5);
@@ -53,11 +60,15 @@ async function run(o) {
     assert.strictEqual(lines[0], "Tesselyn 6 x 4", "the clipboard's first line");
     assert.deepStrictEqual(lines.slice(1, 5), ["4.....", ".44...", "...44.", ".....4"], "the clipboard's rows");
     assert.match(lines[5], /^([0-9A-F]{6} ){15}[0-9A-F]{6}$/, "the clipboard's levels");
-    const types = await a.page.evaluate(async () => {
-      const items = await navigator.clipboard.read();
-      return items.flatMap((i) => i.types);
-    });
-    assert.ok(types.includes("image/png"), "no PNG beside the text: " + types.join(", "));
+    // Headless Firefox's clipboard holds text only: the PNG steps are Chromium's.
+    const pictures = o.browser !== "firefox";
+    if (pictures) {
+      const types = await a.page.evaluate(async () => {
+        const items = await navigator.clipboard.read();
+        return items.flatMap((i) => i.types);
+      });
+      assert.ok(types.includes("image/png"), "no PNG beside the text: " + types.join(", "));
+    }
 
     // Another tab pastes what this one copied, at the top-left of its grid.
     const b = new Page(await browser.newPage());
@@ -77,6 +88,9 @@ async function run(o) {
     await b.key(["Control"], "KeyV", [22], ["Paste"]);
     const refused = await sameAsReplay(o, b, "junk on the clipboard");
     assert.ok(!refused.equals(pasted), "no message for the junk");
+
+    assert.deepStrictEqual(a.errors.concat(b.errors), [], "errors on the pages");
+    if (!pictures) return;
 
     // A picture on the clipboard: fitted to the grid and reduced as a load.
     await b.key([], "Enter", [13]);

@@ -135,6 +135,7 @@ std::string SdlKeyReader::KeyDown(SDL_Keycode key, uint16_t modifiers, bool help
   const bool alt = (modifiers & KMOD_ALT) != 0, ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool keypadCharacter = (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
   std::string text = KeyTextForKeyDown(key, modifiers, helpKeyBound);
+  shift_ = (modifiers & KMOD_SHIFT) != 0;
   // Shift+blank, too, is followed by the blank's text input.
   textDue_ = text.size() == 2 &&
              ((alt && !ctrl && key >= 0 && key < 128) || keypadCharacter || text == ShiftBlankKey);

@@ -24,9 +24,12 @@ class SdlKeyReader {
  public:
   std::string KeyDown(SDL_Keycode key, uint16_t modifiers, bool helpKeyBound);
   std::vector<std::string> TextInput(const char* utf8);
+  // Whether Shift was held for the press the last keys came from.
+  bool Shifted() const { return shift_; }
 
  private:
   bool textDue_ = false;
+  bool shift_ = false;
 };
 
 // UTF-8 as Latin-1 bytes: characters beyond Latin-1 become `beyond`, bytes

@@ -233,9 +233,20 @@ bool SdlPlatform::Present() {
 
 // ---- Events
 
-void SdlPlatform::QueueKey(const std::string& key) {
-  if (key == CloseRequestKey && std::find(keys_.begin(), keys_.end(), key) != keys_.end()) return;
-  if (keys_.size() < MaxQueuedKeys || key == CloseRequestKey) keys_.push_back(key);
+namespace {
+bool IsCloseRequest(const QueuedKey& k) { return k.text == CloseRequestKey; }
+}  // namespace
+
+void SdlPlatform::QueueKey(const std::string& key, bool shift) {
+  if (key == CloseRequestKey && std::any_of(keys_.begin(), keys_.end(), IsCloseRequest)) return;
+  if (keys_.size() < MaxQueuedKeys || key == CloseRequestKey) keys_.push_back({key, shift});
+}
+
+std::string SdlPlatform::TakeKey(std::deque<QueuedKey>::iterator it) {
+  lastKeyShifted_ = it->shift;
+  std::string key = std::move(it->text);
+  keys_.erase(it);
+  return key;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
@@ -276,11 +287,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
       std::string key = keyReader_.KeyDown(e.key.keysym.sym, e.key.keysym.mod, helpKeyBound_);
-      if (!key.empty()) QueueKey(key);
+      if (!key.empty()) QueueKey(key, keyReader_.Shifted());
       break;
     }
     case SDL_TEXTINPUT:
-      for (const std::string& key : keyReader_.TextInput(e.text.text)) QueueKey(key);
+      for (const std::string& key : keyReader_.TextInput(e.text.text)) QueueKey(key, keyReader_.Shifted());
       break;
     default:
       break;
@@ -301,9 +312,7 @@ bool SdlPlatform::DrainStops() const {
   return readings_.latch.Pending();
 }
 
-bool SdlPlatform::HasKey() const {
-  return std::any_of(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
-}
+bool SdlPlatform::HasKey() const { return !std::all_of(keys_.begin(), keys_.end(), IsCloseRequest); }
 
 void SdlPlatform::WaitForEvents() {
   SDL_Event e;
@@ -367,9 +376,7 @@ bool SdlPlatform::KeyWaiting() {
 std::string SdlPlatform::ReadKey() {
   if (keys_.empty()) DrainEvents();
   if (keys_.empty()) return "";
-  std::string key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return TakeKey(keys_.begin());
 }
 
 std::string SdlPlatform::WaitKey() {
@@ -382,11 +389,7 @@ std::string SdlPlatform::WaitKey() {
   // Nothing but the key counts while the editor waits: clicks made then are
   // forgotten, and the next reading has the buttons as they are.
   readings_.latch.Forget();
-  auto it =
-      std::find_if(keys_.begin(), keys_.end(), [](const std::string& k) { return k != CloseRequestKey; });
-  std::string key = *it;
-  keys_.erase(it);
-  return key;
+  return TakeKey(std::find_if_not(keys_.begin(), keys_.end(), IsCloseRequest));
 }
 
 // ---- Clipboard

@@ -54,6 +54,7 @@ class SdlPlatform : public DisplayState,
   // Presents, then sleeps until a key. A close request arriving meanwhile
   // stays queued for later; button presses and releases are dropped.
   std::string WaitKey() override;
+  std::optional<bool> LastKeyShifted() const override { return lastKeyShifted_; }
   // Tone: opens SDL audio on first use; silent when there is no device.
   void PlayTone(double hertz, double seconds) override;
   // Process
@@ -73,7 +74,8 @@ class SdlPlatform : public DisplayState,
   // Brings the window up to date; true when what it shows changed (the
   // frame or its colours, not a mere repaint after an expose).
   bool Present();
-  void QueueKey(const std::string& key);
+  void QueueKey(const std::string& key, bool shift = false);
+  std::string TakeKey(std::deque<QueuedKey>::iterator it);
   // Captures the pointer while a button is held, released when none is.
   void UpdateCapture();
   ScreenPoint MouseOnScreen() const;
@@ -99,7 +101,8 @@ class SdlPlatform : public DisplayState,
   bool waitingForKey_ = false;
   bool captured_ = false;
 
-  std::deque<std::string> keys_;
+  std::deque<QueuedKey> keys_;
+  bool lastKeyShifted_ = false;
   bool helpKeyBound_ = false;
   SdlKeyReader keyReader_;
 

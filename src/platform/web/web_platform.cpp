@@ -160,7 +160,7 @@ void WebPlatform::PointerButtons(int buttons, int x, int y) {
 bool WebPlatform::KeyPressed(const DomKey& key) {
   std::string text = KeyTextForDomKey(key, helpKeyBound_);
   if (text.empty()) return false;
-  QueueKey(text);
+  QueueKey(text, key.shift);
   return true;
 }
 
@@ -169,10 +169,10 @@ int WebPlatform::TypeEntry(char command, const std::string& name, bool enter) {
   if (!restingInLoop_ || !keys_.empty() || held_ != 0 || !entryStart_) return -1;
   const int erase = entryStart_();
   if (erase < 0) return -1;
-  keys_.push_back(std::string(1, command));
-  for (int i = 0; i < erase; ++i) keys_.push_back(BackspaceKey);
-  for (char c : name) keys_.push_back(std::string(1, c));
-  if (enter) keys_.push_back(EnterKey);
+  keys_.push_back({std::string(1, command)});
+  for (int i = 0; i < erase; ++i) keys_.push_back({BackspaceKey});
+  for (char c : name) keys_.push_back({std::string(1, c)});
+  if (enter) keys_.push_back({EnterKey});
   return erase;
 }
 
@@ -184,8 +184,15 @@ void WebPlatform::TellPage() {
   tess_tell_words(words.data(), int(words.size()));
 }
 
-void WebPlatform::QueueKey(const std::string& key) {
-  if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
+void WebPlatform::QueueKey(const std::string& key, bool shift) {
+  if (keys_.size() < MaxQueuedKeys) keys_.push_back({key, shift});
+}
+
+std::string WebPlatform::TakeKey() {
+  lastKeyShifted_ = keys_.front().shift;
+  std::string key = std::move(keys_.front().text);
+  keys_.pop_front();
+  return key;
 }
 
 // ---- Mouse
@@ -217,9 +224,7 @@ void WebPlatform::SetVerticalRange(int minimum, int maximum) { readings_.SetVert
 
 std::string WebPlatform::ReadKey() {
   if (keys_.empty()) return "";
-  std::string key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return TakeKey();
 }
 
 std::string WebPlatform::WaitKey() {
@@ -228,8 +233,7 @@ std::string WebPlatform::WaitKey() {
   waitingKey_ = true;
   while (keys_.empty()) tess_wait_event();
   waitingKey_ = false;
-  std::string key = keys_.front();
-  keys_.pop_front();
+  std::string key = TakeKey();
   // Nothing clicked during the wait or just before it is replayed: the next
   // reading starts from the buttons as they are now.
   readings_.latch = ButtonLatch();
@@ -240,7 +244,9 @@ std::string WebPlatform::WaitKey() {
 
 // ---- Clipboard
 
-bool WebPlatform::PutText(const std::string& text) { return tess_put_clipboard(text.data(), int(text.size())) != 0; }
+bool WebPlatform::PutText(const std::string& text) {
+  return tess_put_clipboard(text.data(), int(text.size())) != 0;
+}
 
 void WebPlatform::ClipboardKey(char code) { QueueKey(std::string(1, code)); }
 

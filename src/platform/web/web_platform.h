@@ -48,6 +48,7 @@ class WebPlatform : public DisplayState,
   std::string ReadKey() override;
   // Presents, then waits for a key. Clicks made meanwhile are dropped.
   std::string WaitKey() override;
+  std::optional<bool> LastKeyShifted() const override { return lastKeyShifted_; }
   // Tone
   void PlayTone(double hertz, double seconds) override;
   // Process
@@ -87,7 +88,8 @@ class WebPlatform : public DisplayState,
   int TypeEntry(char command, const std::string& name, bool enter);
 
  private:
-  void QueueKey(const std::string& key);
+  void QueueKey(const std::string& key, bool shift = false);
+  std::string TakeKey();
   void TellPage();
   // Puts what changed on the canvas; true when anything did.
   bool Present();
@@ -113,7 +115,8 @@ class WebPlatform : public DisplayState,
   std::string toldWords_;
   MouseReadings readings_;
 
-  std::deque<std::string> keys_;
+  std::deque<QueuedKey> keys_;
+  bool lastKeyShifted_ = false;
   bool helpKeyBound_ = false;
   char keyName_[32] = {}, keyCode_[32] = {};
 

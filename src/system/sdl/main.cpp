@@ -39,21 +39,33 @@ const char* const Usage =
     "Ctrl+X cut, Ctrl+V paste, Delete clear, Enter put down, Esc drop, F3-F10\n"
     "turn it. No mouse: arrows, Space, Shift+Space, [ ]. The help's PgDn lists all.\n"
     "\n"
+#ifdef _WIN32
+    "The manual: README.md, beside tesselyn.exe\n";
+#else
     "The manual: man tesselyn\n";
+#endif
 
-// --help, -h or --version as the only argument: answered without a window.
+// Asks for the usage: --help or -h, and on Windows /? as its programs take it.
+bool AsksForHelp(const char* arg) {
+#ifdef _WIN32
+  if (std::strcmp(arg, "/?") == 0) return true;
+#endif
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+// --help, -h (or /? on Windows) or --version as the only argument:
+// answered without a window.
 // Anything else is a file name, so these words stay usable as names
 // together with other arguments.
 bool AnswerOption(int argc, char** argv, int& status) {
   if (argc != 2) return false;
   const char* arg = argv[1];
-  bool answered =
-      std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  bool answered = std::strcmp(arg, "--version") == 0 || AsksForHelp(arg);
   if (answered) UseParentConsole();
   if (std::strcmp(arg, "--version") == 0) {
     EditorState s;
     std::printf("%s %s\n", s.ProductName.c_str(), s.VersionText.c_str());
-  } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+  } else if (AsksForHelp(arg)) {
     std::fputs(Usage, stdout);
   } else {
     return false;

@@ -173,6 +173,27 @@ std::vector<std::string> Read(const std::vector<KeyEvent>& events) {
   return keys;
 }
 
+// The text's case follows Caps Lock as well; Shift comes from the press.
+TEST(SdlKeyReader, ShiftIsThePressesNotTheLettersCase) {
+  struct Case {
+    const char* name;
+    uint16_t mod;
+    const char* text;
+    bool shift;
+  } cases[] = {
+      {"Caps Lock", KMOD_CAPS, "U", false},
+      {"Caps Lock and Shift", KMOD_CAPS | KMOD_LSHIFT, "u", true},
+      {"Shift", KMOD_RSHIFT, "U", true},
+      {"neither", 0, "u", false},
+  };
+  SdlKeyReader reader;
+  for (const Case& c : cases) {
+    EXPECT_EQ(reader.KeyDown(SDLK_u, c.mod, true), "") << c.name;
+    EXPECT_EQ(reader.TextInput(c.text), std::vector<std::string>{c.text}) << c.name;
+    EXPECT_EQ(reader.Shifted(), c.shift) << c.name;
+  }
+}
+
 TEST(SdlKeyReader, EachPressGivesOneKey) {
   using Keys = std::vector<std::string>;
   struct Case {
