@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,8 +130,14 @@ size_t BestCut(const std::vector<Point>& points, const std::vector<size_t>& grou
 // Splits a group along the channel of most spread, at its best cut.
 void SplitBest(const std::vector<Point>& points, std::vector<size_t>& group, std::vector<size_t>& other) {
   size_t axis = WidestChannel(points, group);
-  std::stable_sort(group.begin(), group.end(),
-                   [&](size_t a, size_t b) { return points[a].rgb[axis] < points[b].rgb[axis]; });
+  // Equal levels keep their order: sorted with their places, which costs the
+  // page less than a stable sort of its own.
+  std::vector<std::pair<double, size_t>> keyed(group.size());
+  for (size_t i = 0; i < group.size(); ++i) keyed[i] = {points[group[i]].rgb[axis], i};
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<size_t> sorted(group.size());
+  for (size_t i = 0; i < group.size(); ++i) sorted[i] = group[keyed[i].second];
+  group.swap(sorted);
   size_t cut = BestCut(points, group, axis);
   other.assign(group.begin() + std::ptrdiff_t(cut), group.end());
   group.resize(cut);
