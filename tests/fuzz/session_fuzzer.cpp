@@ -68,10 +68,12 @@ void CheckHistory(World& w) {
   if (!w.ed.state.EntryMode.empty() && !w.Key("\x1b")) return;
   const PictureState last = CapturePicture(w.ed);
   const size_t done = h.done;
-  for (size_t i = 0; i < done; ++i)
+  // On the Sketch Pad, undo and redo take its strokes back and give them
+  // again before they reach the history.
+  for (size_t presses = done + w.ed.sketch.shown.size(); presses > 0 && h.done > 0; --presses)
     if (!w.Key("\x1a")) return;
   if (h.done != 0) __builtin_trap();
-  for (size_t i = 0; i < done; ++i)
+  for (size_t presses = done + w.ed.sketch.undone.size(); presses > 0 && h.done < done; --presses)
     if (!w.Key("\x19")) return;
   if (h.done != done || CapturePicture(w.ed) != last) __builtin_trap();
 }
