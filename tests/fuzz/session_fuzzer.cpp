@@ -65,7 +65,9 @@ void CheckHistory(World& w) {
   const History& h = w.ed.history;
   if (h.done > h.steps.size() || h.steps.size() > HistoryCapacity || h.bytes > HistoryByteBudget)
     __builtin_trap();
-  if (!w.ed.state.EntryMode.empty() && !w.Key("\x1b")) return;
+  // A channel chosen during an entry takes the first Esc.
+  for (int i = 0; i < 2 && !w.ed.state.EntryMode.empty(); ++i)
+    if (!w.Key("\x1b")) return;
   const PictureState last = CapturePicture(w.ed);
   const size_t done = h.done;
   // On the Sketch Pad, undo and redo take its strokes back and give them
