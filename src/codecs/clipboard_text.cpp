@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "codecs/text_words.h"
+
 // No streams or printf here: in the browser they would cost more than the
 // rest of the codec.
 namespace {
 
 constexpr size_t LongestText = 64 * 1024;
 const char Digits[] = "0123456789ABCDEF";
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -25,26 +21,6 @@ std::vector<std::string> Lines(const std::string& text) {
     at = end + 1;
   }
   return lines;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  for (size_t at = 0; at < line.size();) {
-    at = line.find_first_not_of(" \t", at);
-    if (at == std::string::npos) break;
-    size_t end = line.find_first_of(" \t", at);
-    if (end == std::string::npos) end = line.size();
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // 1..32 in plain digits, or 0.
@@ -72,7 +48,7 @@ bool ReadLevels(const std::string& line, Palette& palette) {
   for (size_t k = 0; k < words.size(); ++k) {
     if (words[k].size() != 6) return false;
     for (size_t c = 0; c < 3; ++c) {
-      const int hi = HexValue(words[k][2 * c]), lo = HexValue(words[k][2 * c + 1]);
+      const int hi = HexDigit(words[k][2 * c]), lo = HexDigit(words[k][2 * c + 1]);
       if (hi < 0 || lo < 0) return false;
       palette.entry[k].level[c] = hi * 16 + lo;
     }
@@ -127,8 +103,8 @@ bool ReadClipboardText(const std::string& text, ClipCells& out) {
     if (row.size() != size_t(clip.width)) return false;
     for (int i = 0; i < clip.width; ++i) {
       const char c = row[size_t(i)];
-      if (c != '.' && HexValue(c) < 0) return false;
-      clip.cells[size_t(i * clip.height + j)] = int8_t(c == '.' ? -1 : HexValue(c));
+      if (c != '.' && HexDigit(c) < 0) return false;
+      clip.cells[size_t(i * clip.height + j)] = int8_t(c == '.' ? -1 : HexDigit(c));
     }
   }
   if (!ReadLevels(lines.back(), clip.palette)) return false;

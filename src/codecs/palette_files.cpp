@@ -5,13 +5,9 @@
 #include <string>
 
 #include "codecs/name_endings.h"
+#include "codecs/text_words.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t start = s.find_first_not_of(" \t\r"), end = s.find_last_not_of(" \t\r");
-  return start == std::string::npos ? "" : s.substr(start, end - start + 1);
-}
 
 // The file's lines one at a time, trimmed, with a UTF-8 byte-order mark
 // dropped: a file of millions of short lines costs no more memory than its
@@ -29,7 +25,7 @@ struct LineReader {
     const char* text = reinterpret_cast<const char*>(file.data);
     const void* newline = std::memchr(text + at, '\n', file.size - at);
     size_t end = newline ? size_t(static_cast<const char*>(newline) - text) : file.size;
-    line = Trim(std::string(text + at, end - at));
+    line = Trimmed(std::string(text + at, end - at));
     at = end + 1;
     ++number;
     return true;
@@ -42,19 +38,6 @@ struct LineReader {
   }
   std::string Problem(const char* what) const { return "line " + std::to_string(number) + ": " + what; }
 };
-
-// The first `most` words of a line, as blanks and tabs separate them (a
-// colour's name after its levels may be as long as the file).
-std::vector<std::string> Words(const std::string& line, size_t most) {
-  std::vector<std::string> words;
-  for (size_t start = line.find_first_not_of(" \t"); start != std::string::npos && words.size() < most;
-       start = line.find_first_not_of(" \t", start)) {
-    size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    words.push_back(line.substr(start, end - start));
-    start = end;
-  }
-  return words;
-}
 
 // The value of a few checked decimal digits. (Not std::stoi: its range
 // error brings printf into the page.)
@@ -77,12 +60,6 @@ bool ReadLevels(const std::string& line, PaletteColour& colour) {
     colour[i] = uint8_t(v);
   }
   return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = char(c | 0x20);
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 bool ReadHex(std::string word, PaletteColour& colour) {
