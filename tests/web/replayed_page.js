@@ -13,7 +13,7 @@ const puppeteer = require("puppeteer-core");
 
 const STEP_TIMEOUT = 10000;
 const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".ico": "image/x-icon"};
+  ".ico": "image/x-icon", ".png": "image/png", ".webmanifest": "application/manifest+json"};
 
 function options() {
   const o = {};
@@ -24,17 +24,21 @@ function options() {
   return o;
 }
 
+// Answers with the site's file of that name, or 404 for anything outside it.
+function sendSiteFile(site, name, response) {
+  const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
+  response.end(fs.readFileSync(file));
+}
+
 function serve(site) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
-    if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
-    response.end(fs.readFileSync(file));
+    sendSiteFile(site, decodeURIComponent(new URL(request.url, "http://x").pathname), response);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
@@ -171,4 +175,4 @@ function main(run) {
   });
 }
 
-module.exports = {Page, launch, main, sameAsReplay, serve};
+module.exports = {Page, launch, main, sameAsReplay, sendSiteFile, serve};

@@ -14,6 +14,7 @@ const http = require("http");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const {sendSiteFile} = require("./replayed_page.js");
 
 const STEP_TIMEOUT = 10000;
 
@@ -32,8 +33,6 @@ function options() {
 
 // --- a static server and the browser ----------------------------------------
 
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".ico": "image/x-icon", ".png": "image/png", ".webmanifest": "application/manifest+json"};
 
 // While true the server drops every connection, as a network that is gone.
 let networkGone = false;
@@ -77,14 +76,7 @@ function serve(site) {
       response.end();
       return;
     }
-    const file = path.join(site, local === "/" ? "index.html" : path.normalize(local));
-    if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
-    response.end(fs.readFileSync(file));
+    sendSiteFile(site, local, response);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
